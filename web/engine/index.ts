@@ -1,0 +1,3 @@
+export function transliterate_text(text: string): string {
+  return text;
+}
