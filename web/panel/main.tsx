@@ -1,2 +1,11 @@
-// Placeholder until the panel lands.
-export {};
+import { render } from "preact";
+import "./style.css";
+import { isInHost } from "./host";
+import { PanelApp } from "./PanelApp";
+import { startTransformResponder } from "./responder";
+
+// The responder comes first: the host may send words before the panel is ever shown.
+if (isInHost()) startTransformResponder();
+
+const root = document.getElementById("root");
+if (root) render(<PanelApp />, root);

@@ -1,0 +1,53 @@
+// The page's side of the host bridge. The host injects `window.__IMLOVAR__`
+// before any page script runs; in an ordinary browser it is absent.
+
+export interface ImlovarHost {
+  /** The label of the window showing this page ("main"). */
+  readonly label: string;
+  /** Calls a host command; rejects with the host's refusal text. */
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** Subscribes to a host event; returns the function that unsubscribes. */
+  listen(event: string, handler: (payload: unknown) => void): () => void;
+}
+
+declare global {
+  interface Window {
+    __IMLOVAR__?: ImlovarHost;
+  }
+}
+
+export function currentHost(): ImlovarHost | undefined {
+  const host = window.__IMLOVAR__;
+  return typeof host === "object" && host !== null ? host : undefined;
+}
+
+export function isInHost(): boolean {
+  return currentHost() !== undefined;
+}
+
+// A failed call, or one made outside the host, counts as "off".
+async function askLiveState(command: string, args?: Record<string, unknown>): Promise<boolean> {
+  const host = currentHost();
+  if (!host) return false;
+  try {
+    return (await host.invoke(command, args)) === true;
+  } catch {
+    return false;
+  }
+}
+
+/** Whether live transform is on, as the host reports it. */
+export function queryLiveTransform(): Promise<boolean> {
+  return askLiveState("live_transform_enabled");
+}
+
+/** Asks the host to turn live transform on or off; answers the state after the call. */
+export function requestLiveTransform(on: boolean): Promise<boolean> {
+  return askLiveState("set_live_transform", { on });
+}
+
+/** Hides the window showing this page. The window-control code is fetched on first use only. */
+export async function hideOwnWindow(): Promise<void> {
+  const { getOwnWindow } = await import("./window");
+  await getOwnWindow().hide();
+}
