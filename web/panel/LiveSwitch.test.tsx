@@ -1,0 +1,140 @@
+// @vitest-environment happy-dom
+import { render } from "preact";
+import { act } from "preact/test-utils";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { LiveSwitch } from "./LiveSwitch";
+import { installStubHost, settle, type StubHost } from "./testing/stub-host";
+
+const HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
+
+let root: HTMLElement;
+let stub: StubHost | undefined;
+
+beforeEach(() => {
+  root = document.createElement("div");
+  document.body.append(root);
+});
+afterEach(() => {
+  render(null, root);
+  root.remove();
+  stub?.uninstall();
+  stub = undefined;
+});
+
+type Answer = boolean | Error;
+
+async function answer(call: { resolve(v: unknown): void; reject(e: Error): void }, value: Answer) {
+  await act(async () => {
+    if (value instanceof Error) call.reject(value);
+    else call.resolve(value);
+    await settle();
+  });
+}
+
+async function mount() {
+  await act(() => render(<LiveSwitch />, root));
+}
+
+async function click() {
+  await act(() => root.querySelector("button")!.click());
+}
+
+function shown() {
+  const button = root.querySelector("button")!;
+  return {
+    label: root.querySelector(".live-label")!.textContent,
+    className: button.className,
+    checked: button.getAttribute("aria-checked"),
+    hint: root.querySelector(".live-hint")?.textContent ?? null,
+  };
+}
+
+const ON = { label: "Live transform \u00b7 On", className: "live-switch live-switch--on", checked: "true" };
+const OFF = { label: "Live transform \u00b7 Off", className: "live-switch", checked: "false" };
+
+/** Mounts in the host with the given start state. */
+async function mountWith(start: boolean) {
+  stub = installStubHost();
+  await mount();
+  await answer(stub.callsOf("live_transform_enabled")[0]!, start);
+}
+
+describe("LiveSwitch", () => {
+  it("renders the switch, the label and no hint", async () => {
+    stub = installStubHost();
+    await mount();
+    const row = root.firstElementChild!;
+    expect(row.outerHTML).toBe(
+      '<div class="live"><button type="button" role="switch" aria-checked="false" aria-label="Live transform" class="live-switch">' +
+        '<span class="live-knob"></span></button><span class="live-label">Live transform \u00b7 Off</span></div>',
+    );
+  });
+
+  it.each<[string, Answer, typeof ON]>([
+    ["on", true, ON],
+    ["off", false, OFF],
+    ["a refusal", new Error("no"), OFF],
+  ])("shows Off until the host's start state (%s) arrives", async (_name, start, expected) => {
+    stub = installStubHost();
+    await mount();
+    expect(shown()).toEqual({ ...OFF, hint: null });
+    expect(stub.calls.map((c) => c.command)).toEqual(["live_transform_enabled"]);
+    await answer(stub.calls[0]!, start);
+    expect(shown()).toEqual({ ...expected, hint: null });
+  });
+
+  it.each<[boolean, Answer, typeof ON, string | null]>([
+    [false, true, ON, null],
+    [false, false, OFF, HINT],
+    [false, new Error("refused"), OFF, HINT],
+    [true, false, OFF, null],
+    [true, true, ON, null],
+    [true, new Error("refused"), OFF, null],
+  ])("from %s, a click answered %s shows the answer", async (start, reply, expected, hint) => {
+    await mountWith(start);
+    await click();
+    const [request] = stub!.callsOf("set_live_transform");
+    expect(request!.args).toEqual({ on: !start });
+    // The switch never shows the requested state while the host is deciding.
+    expect(shown()).toEqual({ ...(start ? ON : OFF), hint: null });
+    await answer(request!, reply);
+    expect(shown()).toEqual({ ...expected, hint });
+  });
+
+  it.each<[Answer, typeof ON, string | null]>([
+    [true, ON, null],
+    [false, OFF, HINT],
+  ])("after the hint, the next click answered %s decides whether it stays", async (reply, expected, hint) => {
+    await mountWith(false);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, false);
+    expect(shown().hint).toBe(HINT);
+    await click();
+    const second = stub!.callsOf("set_live_transform")[1]!;
+    expect(second.args).toEqual({ on: true });
+    await answer(second, reply);
+    expect(shown()).toEqual({ ...expected, hint });
+  });
+
+  it("does not block clicks while a call is pending; answers apply as they come", async () => {
+    await mountWith(false);
+    await click();
+    await click();
+    const [first, second] = stub!.callsOf("set_live_transform");
+    // Both clicks saw Off, so both ask for on.
+    expect([first!.args, second!.args]).toEqual([{ on: true }, { on: true }]);
+    await answer(first!, false);
+    expect(shown()).toEqual({ ...OFF, hint: HINT });
+    await answer(second!, true);
+    expect(shown()).toEqual({ ...ON, hint: null });
+  });
+
+  it("outside the host starts Off and shows the hint after a click", async () => {
+    await mount();
+    await act(settle);
+    expect(shown()).toEqual({ ...OFF, hint: null });
+    await click();
+    await act(settle);
+    expect(shown()).toEqual({ ...OFF, hint: HINT });
+  });
+});
