@@ -1,0 +1,20 @@
+// Small file helpers shared by the login-item backends.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace imlovar::shell::login_item::files {
+
+// $HOME when set and not empty, else the user database's home directory.
+std::optional<std::filesystem::path> home_directory();
+
+// Creates the parent directories and writes `text`, replacing the file. An error text on failure.
+std::optional<std::string> write(const std::filesystem::path& file, std::string_view text);
+
+// Removes the file; a file that is not there is no failure.
+std::optional<std::string> remove(const std::filesystem::path& file);
+
+}  // namespace imlovar::shell::login_item::files
