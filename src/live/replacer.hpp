@@ -1,0 +1,16 @@
+// Retypes a finished word in the focused application with the host's own synthetic keys.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "live/platform.hpp"
+
+namespace imlovar::live {
+
+// Erases `erase_count` characters plus the terminator already typed after them, then types
+// `output` and `terminator` in one event. Events that cannot be made are skipped.
+void replace_word(EventPoster& poster, std::size_t erase_count, std::string_view output,
+                  char32_t terminator);
+
+}  // namespace imlovar::live

@@ -1,0 +1,23 @@
+// The one remembered setting: whether live transform was on ("live-transform.json").
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "live/app.hpp"
+
+namespace imlovar::live {
+
+inline constexpr std::string_view SETTINGS_FILE_NAME = "live-transform.json";
+inline constexpr std::string_view APP_IDENTIFIER = "uz.imlovar.desktop";
+
+// The settings file's path; creates its directory. Nothing when no home directory is known.
+std::optional<std::filesystem::path> config_path(const App& app);
+
+// Records the state; failures are ignored.
+void save_enabled(const App& app, bool enabled);
+
+// True when the file says on; every failure reads as off.
+bool config_enabled(const App& app);
+
+}  // namespace imlovar::live
