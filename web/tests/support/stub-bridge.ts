@@ -1,0 +1,53 @@
+// A stand-in for the host's bridge, injected before the page's script runs. It
+// records every call; the two live commands wait until the test answers them,
+// every other command answers null at once unless the test made it fail.
+
+export interface StubOptions {
+  /** Commands that reject at once with a refusal. */
+  failing: string[];
+}
+
+export type StubRecord =
+  | { kind: "invoke"; command: string; args: Record<string, unknown> | null }
+  | { kind: "listen"; event: string }
+  | { kind: "unlisten"; event: string };
+
+export interface StubState {
+  records: StubRecord[];
+  pending: { command: string; resolve(value: unknown): void; reject(error: Error): void }[];
+  emit(event: string, payload: unknown): void;
+}
+
+export type StubWindow = Window & { __stub: StubState };
+
+/** Runs in the page: must not refer to anything outside itself. */
+export function installStubBridge(options: StubOptions): void {
+  const held = ["live_transform_enabled", "set_live_transform"];
+  const handlers: { event: string; handler: (payload: unknown) => void }[] = [];
+  const state: StubState = {
+    records: [],
+    pending: [],
+    emit(event, payload) {
+      for (const entry of handlers.slice()) if (entry.event === event) entry.handler(payload);
+    },
+  };
+  (window as unknown as StubWindow).__stub = state;
+  (window as unknown as { __IMLOVAR__: unknown }).__IMLOVAR__ = {
+    label: "main",
+    invoke(command: string, args?: Record<string, unknown>) {
+      state.records.push({ kind: "invoke", command, args: args === undefined ? null : JSON.parse(JSON.stringify(args)) });
+      if (options.failing.includes(command)) return Promise.reject(new Error(`${command} refused`));
+      if (!held.includes(command)) return Promise.resolve(null);
+      return new Promise((resolve, reject) => state.pending.push({ command, resolve, reject }));
+    },
+    listen(event: string, handler: (payload: unknown) => void) {
+      state.records.push({ kind: "listen", event });
+      const entry = { event, handler };
+      handlers.push(entry);
+      return () => {
+        state.records.push({ kind: "unlisten", event });
+        handlers.splice(handlers.indexOf(entry), 1);
+      };
+    },
+  };
+}
