@@ -1,0 +1,180 @@
+// Global shortcuts on X11: a passive key grab on the root window, taken for every combination of
+// the lock modifiers (Caps Lock, Num Lock, Scroll Lock) so that they do not disable the shortcut.
+// The key is found by its XKB name, so the grab holds the same physical key under every layout;
+// the layout group is not part of a grab's modifiers, so a Cyrillic group does not matter either.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+#include <cstring>
+#include <vector>
+
+#include "shell/hotkey/global_shortcuts.hpp"
+
+namespace imlovar::shell::hotkey {
+namespace {
+
+struct KeyboardFree {
+  void operator()(XkbDescPtr keyboard) const { XkbFreeKeyboard(keyboard, 0, True); }
+};
+using KeyboardPtr = std::unique_ptr<XkbDescRec, KeyboardFree>;
+
+struct DisplayUnref {
+  void operator()(GdkDisplay* display) const { g_object_unref(display); }
+};
+using DisplayRef = std::unique_ptr<GdkDisplay, DisplayUnref>;
+
+std::optional<KeyCode> keycode_at(Display* display, std::string_view position) {
+  KeyboardPtr keyboard(XkbGetMap(display, 0, XkbUseCoreKbd));
+  if (!keyboard || XkbGetNames(display, XkbKeyNamesMask, keyboard.get()) != Success ||
+      keyboard->names == nullptr || keyboard->names->keys == nullptr) {
+    return std::nullopt;
+  }
+  if (position.size() > XkbKeyNameLength) return std::nullopt;
+  for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
+    const char* name = keyboard->names->keys[code].name;
+    if (strnlen(name, XkbKeyNameLength) == position.size() &&
+        std::memcmp(name, position.data(), position.size()) == 0) {
+      return static_cast<KeyCode>(code);
+    }
+  }
+  return std::nullopt;
+}
+
+// The real modifier a key is bound to, e.g. Mod2 for Num Lock; `fallback` when it has none.
+unsigned modifier_of(Display* display, KeySym keysym, unsigned fallback) {
+  unsigned mask = XkbKeysymToModifiers(display, keysym);
+  return mask != 0 ? mask : fallback;
+}
+
+class X11GlobalShortcuts final : public GlobalShortcuts {
+ public:
+  X11GlobalShortcuts(DisplayRef display, Handler handler)
+      : display_(std::move(display)),
+        xdisplay_(GDK_DISPLAY_XDISPLAY(display_.get())),
+        root_window_(gdk_screen_get_root_window(gdk_display_get_default_screen(display_.get()))),
+        handler_(std::move(handler)) {
+    alt_ = modifier_of(xdisplay_, XK_Alt_L, Mod1Mask);
+    super_ = modifier_of(xdisplay_, XK_Super_L, Mod4Mask);
+    const unsigned locks[] = {LockMask, modifier_of(xdisplay_, XK_Num_Lock, 0),
+                              modifier_of(xdisplay_, XK_Scroll_Lock, 0)};
+    lock_variants_ = {0};
+    for (unsigned lock : locks) {
+      if (lock == 0) continue;
+      for (std::size_t i = 0, n = lock_variants_.size(); i < n; ++i) {
+        lock_variants_.push_back(lock_variants_[i] | lock);
+      }
+    }
+    gdk_window_add_filter(root_window_, &X11GlobalShortcuts::filter, this);
+  }
+
+  ~X11GlobalShortcuts() override {
+    gdk_window_remove_filter(root_window_, &X11GlobalShortcuts::filter, this);
+    gdk_x11_display_error_trap_push(display_.get());
+    for (const Grab& grab : grabs_) ungrab(grab);
+    gdk_x11_display_error_trap_pop_ignored(display_.get());
+  }
+
+  std::optional<std::string> register_shortcut(const Shortcut& shortcut) override {
+    const std::string name = describe(shortcut);
+    for (const Grab& grab : grabs_) {
+      if (grab.shortcut == shortcut) return "the shortcut " + name + " is already registered";
+    }
+    auto keycode = keycode_at(xdisplay_, shortcut.key_position);
+    if (!keycode) return "the keyboard has no key at the position of " + name;
+    Grab grab{shortcut, *keycode, core_mask(shortcut.modifiers)};
+
+    gdk_x11_display_error_trap_push(display_.get());
+    for (unsigned locks : lock_variants_) {
+      XGrabKey(xdisplay_, grab.keycode, grab.mask | locks, root(), False, GrabModeAsync,
+               GrabModeAsync);
+    }
+    if (gdk_x11_display_error_trap_pop(display_.get()) != 0) {
+      gdk_x11_display_error_trap_push(display_.get());
+      ungrab(grab);
+      gdk_x11_display_error_trap_pop_ignored(display_.get());
+      return "cannot register the shortcut " + name + ": another program holds it";
+    }
+    grabs_.push_back(std::move(grab));
+    return std::nullopt;
+  }
+
+ private:
+  struct Grab {
+    Shortcut shortcut;
+    KeyCode keycode;
+    unsigned mask;
+    bool held = false;  // pressed and not yet released: key repeats are not new presses
+  };
+
+  Window root() const { return GDK_WINDOW_XID(root_window_); }
+
+  unsigned core_mask(unsigned modifiers) const {
+    unsigned mask = 0;
+    if (modifiers & modifier::ALT) mask |= alt_;
+    if (modifiers & modifier::SHIFT) mask |= ShiftMask;
+    if (modifiers & modifier::CONTROL) mask |= ControlMask;
+    if (modifiers & modifier::SUPER) mask |= super_;
+    return mask;
+  }
+
+  void ungrab(const Grab& grab) const {
+    for (unsigned locks : lock_variants_) {
+      XUngrabKey(xdisplay_, grab.keycode, grab.mask | locks, root());
+    }
+  }
+
+  static GdkFilterReturn filter(GdkXEvent* native, GdkEvent*, gpointer self) {
+    return static_cast<X11GlobalShortcuts*>(self)->on_event(*static_cast<XEvent*>(native));
+  }
+
+  GdkFilterReturn on_event(const XEvent& event) {
+    if (event.type != KeyPress && event.type != KeyRelease) return GDK_FILTER_CONTINUE;
+    const XKeyEvent& key = event.xkey;
+    const unsigned relevant = ShiftMask | ControlMask | alt_ | super_;
+    for (Grab& grab : grabs_) {
+      if (key.keycode != grab.keycode) continue;
+      if (event.type == KeyPress) {
+        if ((key.state & relevant) != grab.mask) continue;
+        if (grab.held) return GDK_FILTER_REMOVE;
+        grab.held = true;
+        Shortcut fired = grab.shortcut;  // the handler may register more shortcuts
+        handler_(fired, ShortcutState::Pressed);
+        return GDK_FILTER_REMOVE;
+      }
+      if (!grab.held) continue;
+      grab.held = false;
+      Shortcut released = grab.shortcut;
+      handler_(released, ShortcutState::Released);
+      return GDK_FILTER_REMOVE;
+    }
+    return GDK_FILTER_CONTINUE;
+  }
+
+  DisplayRef display_;
+  Display* xdisplay_;
+  GdkWindow* root_window_;  // owned by the display
+  Handler handler_;
+  unsigned alt_ = Mod1Mask;
+  unsigned super_ = Mod4Mask;
+  std::vector<unsigned> lock_variants_;
+  std::vector<Grab> grabs_;
+};
+
+}  // namespace
+
+std::variant<std::unique_ptr<GlobalShortcuts>, std::string> make_global_shortcuts(
+    GlobalShortcuts::Handler handler) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return std::string("no display is open");
+  if (!GDK_IS_X11_DISPLAY(display)) return std::string("global shortcuts need an X11 display");
+  int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(GDK_DISPLAY_XDISPLAY(display), &opcode, &event, &error, &major, &minor)) {
+    return std::string("the X server has no keyboard extension");
+  }
+  DisplayRef ref(GDK_DISPLAY(g_object_ref(display)));
+  return std::make_unique<X11GlobalShortcuts>(std::move(ref), std::move(handler));
+}
+
+}  // namespace imlovar::shell::hotkey
