@@ -1,0 +1,210 @@
+#include "platform/x11/event_poster.hpp"
+
+#include <vector>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/extensions/XTest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon-x11.h>
+
+#include "platform/x11/key_codes.hpp"
+
+namespace imlovar::platform::x11 {
+namespace {
+
+constexpr unsigned HELD_MODIFIERS = ShiftMask | ControlMask | Mod1Mask | Mod4Mask | Mod5Mask;
+
+// Scalar values of UTF-16 text; an unpaired surrogate becomes U+FFFD.
+std::vector<char32_t> scalars_of(std::u16string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      out.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      out.push_back(0xFFFD);
+    } else {
+      out.push_back(unit);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// One burst on the poster's connection. Modifier keys the user still holds are let go for the
+// burst and pressed again after it, so that they do not change what is typed; everything is
+// flushed in one go when the batch ends.
+class XtestBatch final : public live::EventBatch {
+ public:
+  XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock) : poster_(poster), lock_(std::move(lock)) {
+    Display* display = poster_.display_.get();
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+      group_ = state.group;
+      locked_group_ = state.locked_group;
+      if (state.base_mods & HELD_MODIFIERS) release_held_modifiers();
+    }
+    shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
+  }
+
+  ~XtestBatch() override {
+    for (const std::uint8_t keycode : held_) fake(keycode, true);
+    XFlush(poster_.display_.get());
+  }
+
+  bool key(std::int64_t key_code, bool down) override {
+    const xkb_keysym_t keysym = keysym_for_classifier_key(key_code);
+    if (keysym == XKB_KEY_NoSymbol) return false;
+    const auto position = poster_.positions_.find(keysym, group_);
+    if (!position) return false;
+    fake(position->keycode, down);
+    return true;
+  }
+
+  bool text(std::u16string_view text) override {
+    bool all = true;
+    for (const char32_t scalar : scalars_of(text)) all = type(scalar) && all;
+    return all;
+  }
+
+ private:
+  void fake(std::uint8_t keycode, bool down) {
+    XTestFakeKeyEvent(poster_.display_.get(), keycode, down ? True : False, CurrentTime);
+  }
+
+  void release_held_modifiers() {
+    char keys[32];
+    XQueryKeymap(poster_.display_.get(), keys);
+    for (unsigned keycode = 8; keycode < 256; ++keycode) {
+      const bool down = (keys[keycode / 8] >> (keycode % 8)) & 1;
+      if (!down || !poster_.positions_.is_modifier_key(static_cast<std::uint8_t>(keycode))) continue;
+      held_.push_back(static_cast<std::uint8_t>(keycode));
+      fake(static_cast<std::uint8_t>(keycode), false);
+    }
+  }
+
+  bool type(char32_t scalar) {
+    const xkb_keysym_t keysym = xkb_utf32_to_keysym(scalar);
+    if (keysym == XKB_KEY_NoSymbol) return false;
+    if (const auto position = poster_.positions_.find(keysym, group_)) return press(*position);
+    const auto spare = poster_.spare_for(keysym);
+    if (!spare) return false;
+    fake(*spare, true);
+    fake(*spare, false);
+    return true;
+  }
+
+  // The key's group is locked for this key alone and the user's group is locked again after it.
+  bool press(const KeyPosition& position) {
+    if (position.shift && !shift_) return false;
+    Display* display = poster_.display_.get();
+    const bool other_group = position.group != KeyPosition::ANY_GROUP && position.group != group_;
+    if (other_group) XkbLockGroup(display, XkbUseCoreKbd, position.group);
+    if (position.shift) fake(shift_->keycode, true);
+    fake(position.keycode, true);
+    fake(position.keycode, false);
+    if (position.shift) fake(shift_->keycode, false);
+    if (other_group) XkbLockGroup(display, XkbUseCoreKbd, locked_group_);
+    return true;
+  }
+
+  XtestPoster& poster_;
+  std::unique_lock<std::mutex> lock_;
+  std::uint8_t group_ = 0;
+  std::uint8_t locked_group_ = 0;
+  std::optional<KeyPosition> shift_;
+  std::vector<std::uint8_t> held_;
+};
+
+XtestPoster::XtestPoster() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+  const std::lock_guard lock(mutex_);
+  connect();
+}
+
+XtestPoster::~XtestPoster() = default;
+
+bool XtestPoster::connect() {
+  if (!context_) return false;
+  DisplayPtr display = open_display();
+  if (!display) return false;
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display.get(), &event_base, &error_base, &major, &minor)) return false;
+  int xkb_opcode = 0, xkb_error = 0, xkb_major = XkbMajorVersion, xkb_minor = XkbMinorVersion;
+  if (!XkbQueryExtension(display.get(), &xkb_opcode, &xkb_event_base_, &xkb_error, &xkb_major, &xkb_minor)) {
+    return false;
+  }
+  xcb_ = XGetXCBConnection(display.get());
+  if (!xkb_x11_setup_xkb_extension(xcb_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+    return false;
+  }
+  const unsigned keymap_events = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+  XkbSelectEvents(display.get(), XkbUseCoreKbd, keymap_events, keymap_events);
+  display_ = std::move(display);
+  if (!reload_keymap()) {
+    display_.reset();
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::uint32_t> XtestPoster::client_base() const {
+  if (!display_) return std::nullopt;
+  return xcb_get_setup(xcb_)->resource_id_base;
+}
+
+bool XtestPoster::reload_keymap() {
+  const std::int32_t device = xkb_x11_get_core_keyboard_device_id(xcb_);
+  if (device < 0) return false;
+  XkbKeymapPtr keymap(xkb_x11_keymap_new_from_device(context_.get(), xcb_, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  if (!keymap) return false;
+  keymap_ = std::move(keymap);
+  positions_.build(keymap_.get(), spare_);
+  return true;
+}
+
+// Our own rebinding of the spare keycode needs no reload; any other change does.
+void XtestPoster::follow_keymap_changes() {
+  bool reload = false;
+  while (XPending(display_.get()) > 0) {
+    XEvent event;
+    XNextEvent(display_.get(), &event);
+    if (event.type != xkb_event_base_) continue;
+    const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+    if (xkb.any.xkb_type == XkbNewKeyboardNotify) {
+      reload = true;
+    } else if (xkb.any.xkb_type == XkbMapNotify) {
+      const auto& map = xkb.map;
+      const bool only_spare = spare_ && map.num_key_syms == 1 && map.first_key_sym == *spare_;
+      if (!only_spare) reload = true;
+    }
+  }
+  if (reload) reload_keymap();
+}
+
+std::optional<std::uint8_t> XtestPoster::spare_for(xkb_keysym_t keysym) {
+  if (!spare_) {
+    spare_ = positions_.unused_keycode();
+    if (!spare_) return std::nullopt;
+    positions_.build(keymap_.get(), spare_);
+  }
+  if (spare_keysym_ != keysym) {
+    KeySym syms[2] = {keysym, keysym};
+    XChangeKeyboardMapping(display_.get(), *spare_, 2, syms, 1);
+    spare_keysym_ = keysym;
+  }
+  return spare_;
+}
+
+std::unique_ptr<live::EventBatch> XtestPoster::open() {
+  std::unique_lock lock(mutex_);
+  if (!display_) return nullptr;
+  follow_keymap_changes();
+  return std::make_unique<XtestBatch>(*this, std::move(lock));
+}
+
+}  // namespace imlovar::platform::x11

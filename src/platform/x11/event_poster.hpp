@@ -1,0 +1,51 @@
+// The event poster on X11: XTEST key events on a connection of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <xcb/xcb.h>
+
+#include "live/platform.hpp"
+#include "platform/x11/key_positions.hpp"
+#include "platform/x11/x11_handles.hpp"
+
+namespace imlovar::platform::x11 {
+
+class XtestBatch;
+
+class XtestPoster final : public live::EventPoster {
+ public:
+  XtestPoster();
+  ~XtestPoster() override;
+
+  // Null when there is no display with XTEST and XKB, or its keymap cannot be read.
+  std::unique_ptr<live::EventBatch> open() override;
+
+  // The resource-id base of the connection the events go out on; the keyboard source knows our
+  // own events by it. Absent without a connection.
+  std::optional<std::uint32_t> client_base() const;
+
+ private:
+  friend class XtestBatch;
+
+  bool connect();
+  void follow_keymap_changes();
+  bool reload_keymap();
+  // The spare keycode, bound to `keysym` unless it already is; absent when none is free.
+  std::optional<std::uint8_t> spare_for(xkb_keysym_t keysym);
+
+  std::mutex mutex_;  // one batch at a time on the connection
+  DisplayPtr display_;
+  xcb_connection_t* xcb_ = nullptr;
+  int xkb_event_base_ = 0;
+  XkbContextPtr context_;
+  XkbKeymapPtr keymap_;
+  KeyPositions positions_;
+  std::optional<std::uint8_t> spare_;
+  xkb_keysym_t spare_keysym_ = 0;
+};
+
+}  // namespace imlovar::platform::x11

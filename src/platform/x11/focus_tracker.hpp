@@ -1,0 +1,37 @@
+// Follows the keyboard focus through AT-SPI on a thread of its own and keeps one flag: whether the
+// focused object is a password field. The tap reads the flag; no D-Bus call happens per key.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace imlovar::platform::x11 {
+
+class FocusTracker {
+ public:
+  FocusTracker() = default;
+  FocusTracker(const FocusTracker&) = delete;
+  FocusTracker& operator=(const FocusTracker&) = delete;
+  ~FocusTracker();
+
+  // Starts following the focus; later calls do nothing. Without an accessibility bus the
+  // thread ends at once and the flag stays false.
+  void start();
+  bool password_focused() const { return password_focused_.load(std::memory_order_relaxed); }
+  // True once the tracker listens for focus changes (for tests).
+  bool listening() const { return listening_.load(); }
+
+ private:
+  struct Loop;
+  void run();
+
+  std::atomic<bool> password_focused_{false};
+  std::atomic<bool> listening_{false};
+  std::mutex mutex_;         // guards loop_ and stopping_
+  Loop* loop_ = nullptr;     // the running thread's loop
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace imlovar::platform::x11

@@ -1,0 +1,43 @@
+// The WM_CLASS class of the focused top-level window, on a connection of its own. The answer is
+// kept per focused window, so a key press costs at most one round trip (none while a window
+// manager publishes the active window and it has not changed). XCB returns errors with the
+// replies, so a window that vanishes meanwhile is just not found.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <xcb/xcb.h>
+
+namespace imlovar::platform::x11 {
+
+class FocusedWindow {
+ public:
+  FocusedWindow();
+
+  // Any thread. Absent when there is no display, no focused window or no class.
+  std::optional<std::string> app_class();
+
+ private:
+  struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+  };
+
+  xcb_window_t focused_window();
+  xcb_window_t top_level(xcb_window_t window);
+  std::optional<std::string> class_of(xcb_window_t window);
+  std::optional<std::string> class_of_top_level(xcb_window_t top);
+
+  std::mutex mutex_;
+  std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+  xcb_window_t root_ = 0;
+  xcb_atom_t active_window_atom_ = 0;
+  bool active_window_valid_ = false;  // the cached _NET_ACTIVE_WINDOW is current
+  xcb_window_t active_window_ = 0;
+  xcb_window_t cached_window_ = 0;
+  std::optional<std::string> cached_class_;
+};
+
+}  // namespace imlovar::platform::x11

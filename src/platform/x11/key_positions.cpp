@@ -1,0 +1,88 @@
+#include "platform/x11/key_positions.hpp"
+
+#include <algorithm>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace imlovar::platform::x11 {
+namespace {
+
+bool is_modifier_keysym(xkb_keysym_t keysym) {
+  switch (keysym) {
+    case XKB_KEY_Shift_L:
+    case XKB_KEY_Shift_R:
+    case XKB_KEY_Control_L:
+    case XKB_KEY_Control_R:
+    case XKB_KEY_Alt_L:
+    case XKB_KEY_Alt_R:
+    case XKB_KEY_Meta_L:
+    case XKB_KEY_Meta_R:
+    case XKB_KEY_Super_L:
+    case XKB_KEY_Super_R:
+    case XKB_KEY_Hyper_L:
+    case XKB_KEY_Hyper_R:
+    case XKB_KEY_ISO_Level3_Shift:
+    case XKB_KEY_Mode_switch:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `level` is reached with no modifier (0) or with Shift alone (1); -1 otherwise.
+int shift_needed(xkb_keymap* keymap, xkb_keycode_t keycode, xkb_layout_index_t layout, xkb_level_index_t level,
+                 xkb_mod_mask_t shift) {
+  xkb_mod_mask_t masks[16];
+  const std::size_t count = xkb_keymap_key_get_mods_for_level(keymap, keycode, layout, level, masks, 16);
+  const auto end = masks + std::min<std::size_t>(count, 16);
+  if (std::find(masks, end, 0u) != end) return 0;
+  if (std::find(masks, end, shift) != end) return 1;
+  return -1;
+}
+
+}  // namespace
+
+void KeyPositions::build(xkb_keymap* keymap, std::optional<std::uint8_t> reserved) {
+  positions_.clear();
+  std::fill(modifier_keys_.begin(), modifier_keys_.end(), false);
+  unused_.reset();
+  const xkb_mod_index_t shift_index = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
+  const xkb_mod_mask_t shift = shift_index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << shift_index;
+  const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
+  for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap); keycode <= last; ++keycode) {
+    if (reserved && keycode == *reserved) continue;
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
+    bool has_symbol = false;
+    for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
+      const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, keycode, layout);
+      for (xkb_level_index_t level = 0; level < levels; ++level) {
+        const xkb_keysym_t* syms = nullptr;
+        const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, layout, level, &syms);
+        if (count <= 0) continue;
+        has_symbol = true;
+        if (level == 0 && is_modifier_keysym(syms[0])) modifier_keys_[keycode] = true;
+        if (count != 1) continue;
+        const int needs_shift = shift_needed(keymap, keycode, layout, level, shift);
+        if (needs_shift < 0) continue;
+        const auto group = layouts == 1 ? KeyPosition::ANY_GROUP : static_cast<std::uint8_t>(layout);
+        auto& known = positions_[syms[0]];
+        const bool seen = std::any_of(known.begin(), known.end(), [&](const KeyPosition& p) { return p.group == group; });
+        if (!seen) known.push_back({static_cast<std::uint8_t>(keycode), group, needs_shift == 1});
+      }
+    }
+    if (!has_symbol) unused_ = static_cast<std::uint8_t>(keycode);
+  }
+}
+
+std::optional<KeyPosition> KeyPositions::find(xkb_keysym_t keysym, std::uint8_t group) const {
+  const auto found = positions_.find(keysym);
+  if (found == positions_.end() || found->second.empty()) return std::nullopt;
+  for (const auto& position : found->second) {
+    if (position.group == group || position.group == KeyPosition::ANY_GROUP) return position;
+  }
+  return found->second.front();
+}
+
+bool KeyPositions::is_modifier_key(std::uint8_t keycode) const { return modifier_keys_[keycode]; }
+
+}  // namespace imlovar::platform::x11

@@ -1,0 +1,73 @@
+// Reading of the recorded protocol stream: which parts matter to the keyboard source, and which
+// device key events were caused by this process's own XTEST requests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace imlovar::platform::x11 {
+
+inline constexpr std::uint8_t KEY_PRESS = 2;
+inline constexpr std::uint8_t KEY_RELEASE = 3;
+inline constexpr std::uint8_t XTEST_FAKE_INPUT = 2;
+inline constexpr std::uint8_t CHANGE_KEYBOARD_MAPPING = 100;
+
+// A client asked XTEST for a synthetic key event.
+struct FakeKeyRequest {
+  std::uint32_t client = 0;  // the requesting client's resource-id base
+  std::uint8_t type = 0;     // KEY_PRESS or KEY_RELEASE
+  std::uint8_t keycode = 0;
+};
+
+// A client replaced the core keysyms of a range of keycodes.
+struct KeymapChange {
+  std::uint8_t first_keycode = 0;
+  std::uint8_t keycode_count = 0;
+  std::uint8_t keysyms_per_keycode = 0;
+  std::vector<std::uint32_t> keysyms;  // keycode_count * keysyms_per_keycode entries
+};
+
+// A key event of the keyboard device, as the server processed it.
+struct DeviceKey {
+  std::uint8_t type = 0;  // KEY_PRESS or KEY_RELEASE
+  std::uint8_t keycode = 0;
+  std::uint16_t state = 0;  // core state before the event: modifiers and group (bits 13-14)
+};
+
+struct Ignored {};
+
+using RecordedItem = std::variant<Ignored, FakeKeyRequest, KeymapChange, DeviceKey>;
+
+// One recorded protocol element. `from_client` is true for a request (the XRecord category
+// "from client"), false for a device event. `swapped` says the client's byte order differs.
+RecordedItem parse_recorded(bool from_client, std::uint32_t client, std::span<const std::uint8_t> data,
+                            bool swapped, std::uint8_t xtest_opcode);
+
+// Matches each device key event with the XTEST request that caused it. The server handles the
+// request and then, before the next request, the event it queued; a request that caused no event
+// (a release of a key that is not down) is passed over.
+class OwnEventMatcher {
+ public:
+  explicit OwnEventMatcher(std::uint32_t own_client) : own_client_(own_client) {}
+
+  void on_request(const FakeKeyRequest& request);
+  // True when the event came from one of this process's requests.
+  bool on_device_key(const DeviceKey& key);
+
+ private:
+  struct Pending {
+    std::uint8_t type;
+    std::uint8_t keycode;
+    bool own;
+  };
+  static constexpr std::size_t MAX_PENDING = 256;
+
+  std::uint32_t own_client_;
+  std::deque<Pending> pending_;
+};
+
+}  // namespace imlovar::platform::x11

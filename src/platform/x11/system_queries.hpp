@@ -1,0 +1,32 @@
+// The guard's and live mode's questions on X11.
+#pragma once
+
+#include "live/platform.hpp"
+#include "platform/x11/focus_tracker.hpp"
+#include "platform/x11/focused_window.hpp"
+
+namespace imlovar::platform::x11 {
+
+class X11Queries final : public live::SystemQueries {
+ public:
+  // Starts following the focus for the password question (once live transform runs).
+  void follow_focus() { focus_tracker_.start(); }
+
+  bool secure_input_enabled() override { return focus_tracker_.password_focused(); }
+  std::optional<std::string> frontmost_app_id() override { return focused_window_.app_class(); }
+  // Observing and posting keys needs nothing but a display with RECORD and XTEST.
+  bool accessibility_trusted() override;
+  // X11 has no permission to grant and no settings page for it: nothing to open.
+  void open_accessibility_settings() override {}
+
+  FocusTracker& focus_tracker() { return focus_tracker_; }
+
+ private:
+  FocusTracker focus_tracker_;
+  FocusedWindow focused_window_;
+};
+
+// A display with the RECORD and XTEST extensions is reachable.
+bool record_and_xtest_available();
+
+}  // namespace imlovar::platform::x11
