@@ -46,6 +46,8 @@ std::optional<std::filesystem::path> home_directory() {
   return user_database_home();
 }
 
+}  // namespace
+
 std::optional<std::filesystem::path> config_directory() {
 #ifdef __APPLE__
   const auto home = home_directory();
@@ -60,6 +62,8 @@ std::optional<std::filesystem::path> config_directory() {
   return *home / ".config" / APP_IDENTIFIER;
 #endif
 }
+
+namespace {
 
 // The whole file, or nothing when it cannot be read or is too large to be ours.
 std::optional<std::string> read_small_file(const std::filesystem::path& path) {

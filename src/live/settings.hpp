@@ -11,6 +11,9 @@ namespace imlovar::live {
 inline constexpr std::string_view SETTINGS_FILE_NAME = "live-transform.json";
 inline constexpr std::string_view APP_IDENTIFIER = "uz.imlovar.desktop";
 
+// The application's configuration directory, without creating it.
+std::optional<std::filesystem::path> config_directory();
+
 // The settings file's path; creates its directory. Nothing when no home directory is known.
 std::optional<std::filesystem::path> config_path(const App& app);
 

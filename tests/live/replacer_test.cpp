@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes.hpp"
+#include "live/replacer.hpp"
+
+namespace imlovar::live {
+namespace {
+
+using fakes::FakePoster;
+using fakes::key_down;
+using fakes::key_up;
+using fakes::Posted;
+using fakes::text_event;
+
+std::vector<Posted> backspaces(int presses) {
+  std::vector<Posted> events;
+  for (int i = 0; i < presses; ++i) {
+    events.push_back(key_down(51));
+    events.push_back(key_up(51));
+  }
+  return events;
+}
+
+std::vector<Posted> then(std::vector<Posted> events, Posted last) {
+  events.push_back(std::move(last));
+  return events;
+}
+
+struct ReplaceCase {
+  const char* name;
+  std::size_t erase_count;
+  std::string output;
+  char32_t terminator;
+  std::vector<Posted> expected;
+};
+
+class ReplaceWordTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceWordTest, ErasesWordAndTerminatorThenTypesOneEvent) {
+  FakePoster poster;
+  const auto& c = GetParam();
+  replace_word(poster, c.erase_count, c.output, c.terminator);
+  EXPECT_EQ(poster.posted(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ReplaceWordTest,
+    ::testing::Values(
+        ReplaceCase{"FourToFive", 4, "şahar", U' ', then(backspaces(5), text_event(u"şahar "))},
+        ReplaceCase{"KeepsFullStop", 6, "özbek", U'.', then(backspaces(7), text_event(u"özbek."))},
+        ReplaceCase{"EmptyOutputTypesOnlyTheTerminator", 3, "", U',',
+                    then(backspaces(4), text_event(u","))},
+        ReplaceCase{"NonBmpIsOneBackspaceAndTwoUnits", 2, "a😀", U' ',
+                    then(backspaces(3), text_event(u"a\xD83D\xDE00 "))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {
+  FakePoster poster;
+  const std::string output(5000, 'x');
+  replace_word(poster, 1, output, U'!');
+  const auto posted = poster.posted();
+  ASSERT_EQ(posted.size(), 5u);
+  EXPECT_EQ(posted.back(), text_event(std::u16string(5000, u'x') + u"!"));
+}
+
+TEST(ReplaceWord, PostsNothingWithoutAnEventSource) {
+  FakePoster poster;
+  poster.open_fails = true;
+  replace_word(poster, 3, "abc", U' ');
+  EXPECT_TRUE(poster.posted().empty());
+}
+
+TEST(ReplaceWord, SkipsAnEventThatCannotBeMadeAndGoesOn) {
+  FakePoster poster;
+  poster.failing_event = 1;  // the first key-up
+  replace_word(poster, 1, "ab", U' ');
+  EXPECT_THAT(poster.posted(), ::testing::ElementsAre(key_down(51), key_down(51), key_up(51),
+                                                      text_event(u"ab ")));
+}
+
+TEST(ReplaceWord, InvalidUtf8OutputIsTypedWithReplacementCharacters) {
+  FakePoster poster;
+  replace_word(poster, 0, "a\xFF", U' ');
+  EXPECT_EQ(poster.posted().back(), text_event(u"a\uFFFD "));
+}
+
+}  // namespace
+}  // namespace imlovar::live

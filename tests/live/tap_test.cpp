@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <asio/thread_pool.hpp>
+
+#include "fakes.hpp"
+#include "live/guard.hpp"
+#include "live/keytap.hpp"
+
+namespace imlovar::live {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::Field;
+using ::testing::IsEmpty;
+
+auto word_is(const char* word) { return Field(&fakes::Request::word, word); }
+
+fakes::ScriptedKey own(fakes::ScriptedKey key) {
+  key.own = true;
+  return key;
+}
+
+class TapTest : public ::testing::Test {
+ protected:
+  ~TapTest() override {
+    tap_.reset();
+    pool_.join();
+  }
+
+  void start() {
+    tap_ = start_tap(app_);
+    ASSERT_TRUE(tap_.has_value());
+  }
+
+  void stop() {
+    tap_->stop();
+    tap_.reset();
+  }
+
+  fakes::KeyFeed& keys() { return *app_->fake_platform().feed; }
+  fakes::FakeQueries& queries() { return app_->fake_platform().queries_; }
+
+  // The words sent to the page, once `count` of them have been.
+  std::vector<fakes::Request> words(std::size_t count) {
+    EXPECT_TRUE(app_->wait_for_requests(count));
+    return app_->requests();
+  }
+
+  asio::thread_pool pool_{2};
+  // Nobody answers; the short limit only lets the pool drain quickly.
+  std::shared_ptr<fakes::FakeApp> app_ = std::make_shared<fakes::FakeApp>(pool_.get_executor(), 10ms);
+  std::optional<TapHandle> tap_;
+};
+
+TEST_F(TapTest, SendsAFinishedWordToThePageAndCountsEveryKey) {
+  start();
+  const auto before = GENERATION.load();
+  ASSERT_TRUE(keys().type(u"шаҳар "));
+  ASSERT_TRUE(keys().press(fakes::pressed(123)));  // Left: reset, still counted
+  EXPECT_EQ(GENERATION.load(), before + 7);
+  EXPECT_THAT(words(1), ElementsAre(word_is("шаҳар")));
+}
+
+TEST_F(TapTest, OwnEventsNeitherReachTheBufferNorCount) {
+  start();
+  ASSERT_TRUE(keys().type(u"ab"));
+  const auto before = GENERATION.load();
+  ASSERT_TRUE(keys().press(own(fakes::pressed(BACKSPACE_KEY_CODE))));
+  ASSERT_TRUE(keys().press(own(fakes::typed(u"x"))));
+  ASSERT_TRUE(keys().press(own(fakes::typed(u" "))));
+  ASSERT_TRUE(keys().press(own(fakes::pressed(53))));
+  EXPECT_EQ(GENERATION.load(), before);
+  ASSERT_TRUE(keys().type(u"c "));
+  EXPECT_THAT(words(1), ElementsAre(word_is("abc")));
+}
+
+struct BlockCase {
+  const char* name;
+  bool secure;
+  std::optional<std::string> frontmost;
+};
+
+class BlockedTapTest : public TapTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockedTapTest, KeysWhileBlockedAreIgnoredAndThePartialWordSurvives) {
+  start();
+  ASSERT_TRUE(keys().type(u"ab"));
+  queries().secure = GetParam().secure;
+  queries().set_frontmost(GetParam().frontmost);
+  const auto before = GENERATION.load();
+  ASSERT_TRUE(keys().type(u"xy z"));
+  ASSERT_TRUE(keys().press(fakes::pressed(BACKSPACE_KEY_CODE)));
+  ASSERT_TRUE(keys().press(fakes::pressed(36)));
+  EXPECT_EQ(GENERATION.load(), before);
+  queries().secure = false;
+  queries().set_frontmost("org.gnome.gedit");
+  ASSERT_TRUE(keys().type(u"c "));
+  EXPECT_THAT(words(1), ElementsAre(word_is("abc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, BlockedTapTest,
+                         ::testing::Values(BlockCase{"SecureInput", true, "org.gnome.gedit"},
+                                           BlockCase{"Terminal", false, std::string(BLOCKED_BUNDLE_IDS[0])}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TapTest, StopDropsThePartialWordAndTheNextTapStartsEmpty) {
+  start();
+  ASSERT_TRUE(keys().type(u"ab"));
+  stop();
+  EXPECT_EQ(keys().running(), 0);
+  start();
+  ASSERT_TRUE(keys().type(u"c "));
+  EXPECT_THAT(words(1), ElementsAre(word_is("c")));
+}
+
+TEST_F(TapTest, DisabledSourceIsSwitchedBackOnAndTypingGoesOn) {
+  start();
+  ASSERT_TRUE(keys().type(u"a"));
+  const auto before = GENERATION.load();
+  fakes::ScriptedKey disabled;
+  disabled.disable = true;
+  ASSERT_TRUE(keys().press(disabled));
+  EXPECT_EQ(keys().reenable_count(), 1);
+  EXPECT_EQ(GENERATION.load(), before);
+  ASSERT_TRUE(keys().type(u"b."));
+  EXPECT_THAT(words(1), ElementsAre(word_is("ab")));
+}
+
+TEST_F(TapTest, ReenablesTheCurrentTapAfterARestart) {
+  start();
+  stop();
+  start();
+  fakes::ScriptedKey disabled;
+  disabled.disable = true;
+  ASSERT_TRUE(keys().press(disabled));
+  EXPECT_EQ(keys().reenable_count(), 1);
+}
+
+TEST_F(TapTest, StartFailsQuietlyWhenTheKeyboardCannotBeObserved) {
+  keys().fail_runs(KeyboardSource::RunResult::NoTap);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(start_tap(app_).has_value());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(keys().runs(), 1);
+  EXPECT_EQ(keys().running(), 0);
+}
+
+TEST_F(TapTest, StartFailsWithAMessageWhenTheSourceCannotJoinTheLoop) {
+  keys().fail_runs(KeyboardSource::RunResult::NoRunLoop);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(start_tap(app_).has_value());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "failed to create runloop source\n");
+}
+
+TEST_F(TapTest, NothingTypedIsWrittenToTheTerminal) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  start();
+  ASSERT_TRUE(keys().type(u"secret word "));
+  words(2);
+  stop();
+  pool_.join();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
+}  // namespace imlovar::live

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <asio/thread_pool.hpp>
+
+#include "fakes.hpp"
+#include "live/keytap.hpp"
+
+namespace imlovar::live {
+namespace {
+
+using namespace std::chrono_literals;
+using fakes::key_down;
+using fakes::key_up;
+using fakes::Posted;
+using fakes::text_event;
+
+std::vector<Posted> backspaces_then(int presses, std::u16string text) {
+  std::vector<Posted> events;
+  for (int i = 0; i < presses; ++i) {
+    events.push_back(key_down(51));
+    events.push_back(key_up(51));
+  }
+  events.push_back(text_event(std::move(text)));
+  return events;
+}
+
+class WordTaskTest : public ::testing::Test {
+ protected:
+  explicit WordTaskTest(std::chrono::steady_clock::duration timeout = 1h)
+      : app_(std::make_shared<fakes::FakeApp>(pool_.get_executor(), timeout)) {}
+  ~WordTaskTest() override { pool_.join(); }
+
+  // The page answers every word with `output` from within the emit.
+  void answer_with(std::optional<std::string> output, bool key_in_between = false) {
+    app_->on_request = [this, output, key_in_between](const fakes::Request& request) {
+      if (key_in_between) GENERATION.fetch_add(1);
+      if (output) submit_transform(app_->bridge(), request.id, *output);
+      return true;
+    };
+  }
+
+  // Runs the word's task to its end.
+  std::vector<Posted> finish(std::string text, std::size_t count, char32_t terminator) {
+    on_word(app_, FinishedWord{std::move(text), count, terminator});
+    pool_.join();
+    return app_->fake_platform().poster_.posted();
+  }
+
+  asio::thread_pool pool_{2};
+  std::shared_ptr<fakes::FakeApp> app_;
+};
+
+TEST_F(WordTaskTest, RetypesAWordTheAnswerChanges) {
+  fakes::FakePage page(app_->bridge(), [](const std::string&) { return "şahar"; });
+  page.listen(*app_);
+  EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, u"şahar "));
+  EXPECT_THAT(app_->requests(), ::testing::ElementsAre(::testing::Field(&fakes::Request::word, "shahar")));
+}
+
+TEST_F(WordTaskTest, DropsTheReplacementWhenAKeyCameInBetween) {
+  answer_with("şahar", /*key_in_between=*/true);
+  EXPECT_THAT(finish("shahar", 6, U' '), ::testing::IsEmpty());
+}
+
+TEST_F(WordTaskTest, PostsNothingForAnEqualAnswer) {
+  answer_with("özbek");
+  EXPECT_THAT(finish("özbek", 5, U'.'), ::testing::IsEmpty());
+}
+
+TEST_F(WordTaskTest, EmptyAnswerErasesWordAndTerminatorAndTypesOnlyTheTerminator) {
+  answer_with("");
+  EXPECT_EQ(finish("abc", 3, U','), backspaces_then(4, u","));
+}
+
+TEST_F(WordTaskTest, PostsNothingWhenTheEmitFails) {
+  app_->on_request = [](const fakes::Request&) { return false; };
+  EXPECT_THAT(finish("abc", 3, U' '), ::testing::IsEmpty());
+}
+
+class UnansweredWordTaskTest : public WordTaskTest {
+ protected:
+  UnansweredWordTaskTest() : WordTaskTest(10ms) {}
+};
+
+TEST_F(UnansweredWordTaskTest, LeavesTheWordAsTyped) {
+  answer_with(std::nullopt);
+  EXPECT_THAT(finish("abc", 3, U' '), ::testing::IsEmpty());
+  EXPECT_EQ(app_->bridge().pending_count(), 0u);
+}
+
+}  // namespace
+}  // namespace imlovar::live
