@@ -60,7 +60,7 @@ describe("the document", () => {
     const fetched = () => harness.server().requests.filter((path) => path === `/assets/${chunks[0]}`).length;
     const before = fetched();
     const page = await openWith(harness, false);
-    await page.waitForTimeout(100); // give an eager load the chance to show itself
+    await page.waitForLoadState("networkidle");
     expect(fetched()).toBe(before);
     await page.keyboard.press("Escape");
     await expect.poll(() => invocations(page, "window.hide"), POLL).toHaveLength(1);
