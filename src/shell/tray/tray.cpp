@@ -1,0 +1,113 @@
+#include "shell/tray/tray.hpp"
+
+#include <gtk/gtk.h>
+
+#include "shell/tray/gobject_ptr.hpp"
+#include "shell/tray/status_icon.hpp"
+#include "shell/tray/status_notifier_item.hpp"
+
+namespace imlovar::shell::tray {
+namespace {
+
+constexpr const char* WATCHER_NAME = "org.kde.StatusNotifierWatcher";
+constexpr const char* WATCHER_PATH = "/StatusNotifierWatcher";
+
+}  // namespace
+
+struct Tray::State {
+  std::shared_ptr<Menu> menu;
+  std::function<void()> activate;
+  GObjectPtr<GDBusConnection> connection;
+  std::unique_ptr<StatusNotifierItem> item;
+  std::unique_ptr<StatusIcon> status_icon;
+  GObjectPtr<GCancellable> cancellable = adopt(g_cancellable_new());
+  unsigned watch = 0;
+  Shown shown = Shown::Nowhere;
+
+  void fall_back() {
+    shown = Shown::StatusIcon;
+    status_icon->set_visible(true);
+  }
+
+  static void on_watcher_appeared(GDBusConnection* connection, const char*, const char*,
+                                  void* data) {
+    auto* self = static_cast<State*>(data);
+    g_dbus_connection_call(connection, WATCHER_NAME, WATCHER_PATH, WATCHER_NAME,
+                           "RegisterStatusNotifierItem",
+                           g_variant_new("(s)", self->item->bus_name().c_str()), nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, self->cancellable.get(),
+                           &State::on_registered, self);
+  }
+
+  static void on_watcher_vanished(GDBusConnection*, const char*, void* data) {
+    static_cast<State*>(data)->fall_back();
+  }
+
+  static void on_registered(GObject* connection, GAsyncResult* result, void* data) {
+    GError* error = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, &error);
+    if (reply != nullptr) g_variant_unref(reply);
+    if (error != nullptr) {
+      bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+      g_error_free(error);
+      if (!cancelled) static_cast<State*>(data)->fall_back();
+      return;  // a cancelled call means the tray is gone
+    }
+    auto* self = static_cast<State*>(data);
+    self->shown = Shown::StatusNotifierItem;
+    self->status_icon->set_visible(false);
+  }
+};
+
+std::variant<std::unique_ptr<Tray>, std::string> Tray::create(const Icon& icon,
+                                                              std::shared_ptr<Menu> menu,
+                                                              std::function<void()> activate,
+                                                              GDBusConnection* connection) {
+  if (!icon.valid()) return std::string("the tray icon's pixels do not match its size");
+  if (!menu) return std::string("the tray has no menu");
+  auto state = std::make_unique<State>();
+  state->menu = std::move(menu);
+  state->activate = std::move(activate);
+  State* raw = state.get();
+  auto on_activate = [raw] {
+    if (raw->activate) raw->activate();
+  };
+  state->status_icon = std::make_unique<StatusIcon>(icon, *state->menu, on_activate);
+
+  if (connection != nullptr) {
+    state->connection = retain(connection);
+  } else {
+    // No session bus: only the XEmbed icon can be shown.
+    state->connection = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  }
+  if (!state->connection) {
+    state->fall_back();
+    return std::unique_ptr<Tray>(new Tray(std::move(state)));
+  }
+
+  auto on_context_menu = [raw](int, int) {
+    // Hosts that do not read the exported menu ask the item to open it itself.
+    raw->menu->before_show();
+    gtk_menu_popup_at_pointer(GTK_MENU(raw->menu->widget()), nullptr);
+  };
+  auto item = StatusNotifierItem::create(state->connection.get(), icon, *state->menu,
+                                         {on_activate, on_context_menu});
+  if (auto* error = std::get_if<std::string>(&item)) return *error;
+  state->item = std::move(std::get<std::unique_ptr<StatusNotifierItem>>(item));
+  state->watch = g_bus_watch_name_on_connection(
+      state->connection.get(), WATCHER_NAME, G_BUS_NAME_WATCHER_FLAGS_NONE,
+      &State::on_watcher_appeared, &State::on_watcher_vanished, raw, nullptr);
+  return std::unique_ptr<Tray>(new Tray(std::move(state)));
+}
+
+Tray::Tray(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Tray::~Tray() {
+  g_cancellable_cancel(state_->cancellable.get());
+  if (state_->watch != 0) g_bus_unwatch_name(state_->watch);
+}
+
+Tray::Shown Tray::shown() const { return state_->shown; }
+
+}  // namespace imlovar::shell::tray

@@ -1,0 +1,42 @@
+// The tray icon: a StatusNotifierItem where a host watches for one, else an XEmbed status icon.
+// Having no tray at all is not an error: the item simply waits for a host to appear.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "shell/tray/icon.hpp"
+#include "shell/tray/menu.hpp"
+
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace imlovar::shell::tray {
+
+class Tray {
+ public:
+  enum class Shown {
+    Nowhere,             // not decided yet
+    StatusNotifierItem,  // registered with a StatusNotifierWatcher
+    StatusIcon,          // no watcher: the XEmbed icon (embedded only if a tray is there)
+  };
+
+  // `activate` runs on a left click (released). Right clicks open `menu`. `connection`: the bus
+  // to publish the item on; null means the session bus, if there is one.
+  static std::variant<std::unique_ptr<Tray>, std::string> create(
+      const Icon& icon, std::shared_ptr<Menu> menu, std::function<void()> activate,
+      GDBusConnection* connection = nullptr);
+  ~Tray();
+  Tray(const Tray&) = delete;
+  Tray& operator=(const Tray&) = delete;
+
+  Shown shown() const;
+
+ private:
+  struct State;
+  explicit Tray(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace imlovar::shell::tray
