@@ -4,8 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
 
-echo "== page: Vitest"
-(cd web && npx vitest run)
+echo "== page: type check and Vitest"
+(cd web && npx tsc --noEmit && npx vitest run)
+
+echo "== page: the built page in Chromium"
+(cd web && npm run --silent test:browser)
 
 echo "== host: ctest"
 ctest --test-dir build --output-on-failure
