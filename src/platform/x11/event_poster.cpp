@@ -92,10 +92,7 @@ class XtestBatch final : public live::EventBatch {
     if (keysym == XKB_KEY_NoSymbol) return false;
     if (const auto position = poster_.positions_.find(keysym, group_)) return press(*position);
     const auto spare = poster_.spare_for(keysym);
-    if (!spare) return false;
-    fake(*spare, true);
-    fake(*spare, false);
-    return true;
+    return spare && press(*spare);
   }
 
   // The key's group is locked for this key alone and the user's group is locked again after it.
@@ -163,11 +160,11 @@ bool XtestPoster::reload_keymap() {
   XkbKeymapPtr keymap(xkb_x11_keymap_new_from_device(context_.get(), xcb_, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return false;
   keymap_ = std::move(keymap);
-  positions_.build(keymap_.get(), spare_);
+  positions_.build(keymap_.get(), spares_.keycodes());
   return true;
 }
 
-// Our own rebinding of the spare keycode needs no reload; any other change does.
+// Our own binding of spare keycodes needs no reload; any other change does.
 void XtestPoster::follow_keymap_changes() {
   bool reload = false;
   while (XPending(display_.get()) > 0) {
@@ -179,25 +176,20 @@ void XtestPoster::follow_keymap_changes() {
       reload = true;
     } else if (xkb.any.xkb_type == XkbMapNotify) {
       const auto& map = xkb.map;
-      const bool only_spare = spare_ && map.num_key_syms == 1 && map.first_key_sym == *spare_;
-      if (!only_spare) reload = true;
+      if (!spares_.covers(map.first_key_sym, map.num_key_syms)) reload = true;
     }
   }
   if (reload) reload_keymap();
 }
 
-std::optional<std::uint8_t> XtestPoster::spare_for(xkb_keysym_t keysym) {
-  if (!spare_) {
-    spare_ = positions_.unused_keycode();
-    if (!spare_) return std::nullopt;
-    positions_.build(keymap_.get(), spare_);
+std::optional<KeyPosition> XtestPoster::spare_for(xkb_keysym_t keysym) {
+  const auto choice = spares_.choose(keysym, positions_.unused_keycodes());
+  if (!choice) return std::nullopt;
+  if (choice->bind) {
+    KeySym syms[2] = {choice->lower, choice->upper};
+    XChangeKeyboardMapping(display_.get(), choice->position.keycode, 2, syms, 1);
   }
-  if (spare_keysym_ != keysym) {
-    KeySym syms[2] = {keysym, keysym};
-    XChangeKeyboardMapping(display_.get(), *spare_, 2, syms, 1);
-    spare_keysym_ = keysym;
-  }
-  return spare_;
+  return choice->position;
 }
 
 std::unique_ptr<live::EventBatch> XtestPoster::open() {

@@ -10,6 +10,7 @@
 
 #include "live/platform.hpp"
 #include "platform/x11/key_positions.hpp"
+#include "platform/x11/spare_keys.hpp"
 #include "platform/x11/x11_handles.hpp"
 
 namespace imlovar::platform::x11 {
@@ -34,8 +35,8 @@ class XtestPoster final : public live::EventPoster {
   bool connect();
   void follow_keymap_changes();
   bool reload_keymap();
-  // The spare keycode, bound to `keysym` unless it already is; absent when none is free.
-  std::optional<std::uint8_t> spare_for(xkb_keysym_t keysym);
+  // A spare keycode typing `keysym`, bound to it unless it already is; absent when none is free.
+  std::optional<KeyPosition> spare_for(xkb_keysym_t keysym);
 
   std::mutex mutex_;  // one batch at a time on the connection
   DisplayPtr display_;
@@ -44,8 +45,7 @@ class XtestPoster final : public live::EventPoster {
   XkbContextPtr context_;
   XkbKeymapPtr keymap_;
   KeyPositions positions_;
-  std::optional<std::uint8_t> spare_;
-  xkb_keysym_t spare_keysym_ = 0;
+  SpareKeys spares_;
 };
 
 }  // namespace imlovar::platform::x11

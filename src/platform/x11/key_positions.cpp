@@ -42,15 +42,15 @@ int shift_needed(xkb_keymap* keymap, xkb_keycode_t keycode, xkb_layout_index_t l
 
 }  // namespace
 
-void KeyPositions::build(xkb_keymap* keymap, std::optional<std::uint8_t> reserved) {
+void KeyPositions::build(xkb_keymap* keymap, const std::vector<std::uint8_t>& reserved) {
   positions_.clear();
   std::fill(modifier_keys_.begin(), modifier_keys_.end(), false);
-  unused_.reset();
+  unused_.clear();
   const xkb_mod_index_t shift_index = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
   const xkb_mod_mask_t shift = shift_index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t{1} << shift_index;
   const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
   for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap); keycode <= last; ++keycode) {
-    if (reserved && keycode == *reserved) continue;
+    if (std::find(reserved.begin(), reserved.end(), keycode) != reserved.end()) continue;
     const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
     bool has_symbol = false;
     for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
@@ -70,8 +70,9 @@ void KeyPositions::build(xkb_keymap* keymap, std::optional<std::uint8_t> reserve
         if (!seen) known.push_back({static_cast<std::uint8_t>(keycode), group, needs_shift == 1});
       }
     }
-    if (!has_symbol) unused_ = static_cast<std::uint8_t>(keycode);
+    if (!has_symbol) unused_.push_back(static_cast<std::uint8_t>(keycode));
   }
+  std::reverse(unused_.begin(), unused_.end());
 }
 
 std::optional<KeyPosition> KeyPositions::find(xkb_keysym_t keysym, std::uint8_t group) const {

@@ -19,20 +19,20 @@ struct KeyPosition {
 
 class KeyPositions {
  public:
-  // Reads `keymap`, leaving out `reserved` (the spare keycode this process binds itself).
-  void build(xkb_keymap* keymap, std::optional<std::uint8_t> reserved);
+  // Reads `keymap`, leaving out `reserved` (the spare keycodes this process binds itself).
+  void build(xkb_keymap* keymap, const std::vector<std::uint8_t>& reserved);
 
   // A position typing `keysym` with at most Shift; one in `group` (or reached from it) first.
   std::optional<KeyPosition> find(xkb_keysym_t keysym, std::uint8_t group) const;
-  // The highest keycode that has no keysym at all.
-  std::optional<std::uint8_t> unused_keycode() const { return unused_; }
+  // The keycodes that have no keysym at all, highest first.
+  const std::vector<std::uint8_t>& unused_keycodes() const { return unused_; }
   // True when `keycode`'s first level is a modifier key (Shift, Control, Alt, Super, AltGr).
   bool is_modifier_key(std::uint8_t keycode) const;
 
  private:
   std::unordered_map<xkb_keysym_t, std::vector<KeyPosition>> positions_;
   std::vector<bool> modifier_keys_ = std::vector<bool>(256, false);
-  std::optional<std::uint8_t> unused_;
+  std::vector<std::uint8_t> unused_;
 };
 
 }  // namespace imlovar::platform::x11

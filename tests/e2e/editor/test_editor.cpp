@@ -1,0 +1,122 @@
+// A small GTK editor for the end-to-end runs: a text view and a password entry. It reads commands
+// from standard input, one a line, and answers on standard output:
+//   text | password          -> "text <hex>" / "password <hex>" (the UTF-8 contents in hex)
+//   focus text | focus password | clear   -> "ok"
+// Started with --class NAME it carries that WM_CLASS class. It says "ready <window id>" once its
+// window is shown.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Editor {
+  GtkWidget* window = nullptr;
+  GtkWidget* text_view = nullptr;
+  GtkWidget* password = nullptr;
+};
+
+std::string hex(const char* text) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    out += digits[byte >> 4];
+    out += digits[byte & 15];
+  }
+  return out;
+}
+
+void answer(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string text_of(Editor& editor) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(editor.text_view));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  std::string out = hex(text);
+  g_free(text);
+  return out;
+}
+
+void run_command(Editor& editor, const std::string& command) {
+  if (command == "text") {
+    answer("text " + text_of(editor));
+  } else if (command == "password") {
+    answer("password " + hex(gtk_entry_get_text(GTK_ENTRY(editor.password))));
+  } else if (command == "focus text") {
+    gtk_widget_grab_focus(editor.text_view);
+    answer("ok");
+  } else if (command == "focus password") {
+    gtk_widget_grab_focus(editor.password);
+    answer("ok");
+  } else if (command == "clear") {
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(editor.text_view)), "", 0);
+    gtk_entry_set_text(GTK_ENTRY(editor.password), "");
+    answer("ok");
+  } else {
+    answer("error unknown command");
+  }
+}
+
+gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
+  if (condition & (G_IO_HUP | G_IO_ERR)) {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }
+  gchar* line = nullptr;
+  gsize terminator = 0;
+  const GIOStatus status = g_io_channel_read_line(channel, &line, nullptr, &terminator, nullptr);
+  if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR) {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }
+  if (line) {
+    line[terminator] = '\0';
+    run_command(*static_cast<Editor*>(data), line);
+    g_free(line);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
+  answer("ready " + std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(window))));
+  return FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--class") == 0) gdk_set_program_class(argv[i + 1]);
+  }
+  gtk_init(&argc, &argv);
+  Editor editor;
+  editor.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(editor.window), 600, 300);
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
+  editor.text_view = gtk_text_view_new();
+  gtk_widget_set_vexpand(editor.text_view, TRUE);
+  editor.password = gtk_entry_new();
+  gtk_entry_set_visibility(GTK_ENTRY(editor.password), FALSE);
+  gtk_entry_set_input_purpose(GTK_ENTRY(editor.password), GTK_INPUT_PURPOSE_PASSWORD);
+  gtk_box_pack_start(GTK_BOX(box), editor.text_view, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(box), editor.password, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(editor.window), box);
+  g_signal_connect(editor.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(editor.window, "map-event", G_CALLBACK(on_mapped), nullptr);
+  gtk_widget_show_all(editor.window);
+  gtk_widget_grab_focus(editor.text_view);
+
+  GIOChannel* input = g_io_channel_unix_new(0);
+  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &editor);
+  g_io_channel_unref(input);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "recording_sink.hpp"
+
+namespace imlovar::platform::x11::testing {
+
+std::string utf8_of(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void RecordingSink::on_key(const live::KeyEvent& event) {
+  {
+    const std::lock_guard lock(mutex_);
+    keys_.push_back({event.key_code, event.command, event.control, utf8_of(event.text), event.own});
+  }
+  arrived_.notify_all();
+}
+
+std::vector<RecordedKey> RecordingSink::wait_for(std::size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  arrived_.wait_for(lock, timeout, [&] { return keys_.size() >= count; });
+  return keys_;
+}
+
+std::vector<RecordedKey> RecordingSink::settle(std::chrono::milliseconds quiet) {
+  std::unique_lock lock(mutex_);
+  std::size_t seen = keys_.size();
+  while (arrived_.wait_for(lock, quiet, [&] { return keys_.size() != seen; })) seen = keys_.size();
+  return keys_;
+}
+
+void RecordingSink::clear() {
+  const std::lock_guard lock(mutex_);
+  keys_.clear();
+}
+
+RunningSource::RunningSource(live::KeyboardSource& source) : source_(source) {
+  auto started = started_.get_future();
+  finished_ = std::async(std::launch::async, [this] {
+    bool reported = false;
+    const auto result = source_.run(sink, [&] {
+      reported = true;
+      started_.set_value(true);
+    });
+    if (!reported) started_.set_value(false);
+    return result;
+  });
+  if (started.wait_for(std::chrono::seconds(10)) == std::future_status::ready) ready_ = started.get();
+}
+
+live::KeyboardSource::RunResult RunningSource::stop_and_join() {
+  if (!joined_) {
+    source_.stop();
+    result_ = finished_.get();
+    joined_ = true;
+  }
+  return result_;
+}
+
+RunningSource::~RunningSource() { stop_and_join(); }
+
+}  // namespace imlovar::platform::x11::testing
