@@ -1,0 +1,10 @@
+// The page's command table: exactly the three live commands.
+#pragma once
+
+#include "shell/commands.hpp"
+
+namespace imlovar::app {
+
+shell::CommandTable command_table();
+
+}  // namespace imlovar::app

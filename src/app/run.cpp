@@ -1,0 +1,72 @@
+#include "app/run.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/commands.hpp"
+#include "app/panel.hpp"
+#include "app/setup.hpp"
+#include "live/bridge.hpp"
+#include "live/controller.hpp"
+#ifdef IMLOVAR_HAVE_LOGIN_ITEM
+#include "shell/login_item/login_item.hpp"
+#endif
+
+namespace imlovar::app {
+namespace {
+
+void register_login_item([[maybe_unused]] shell::Builder& builder,
+                         [[maybe_unused]] const std::string& product_name) {
+#ifdef IMLOVAR_HAVE_LOGIN_ITEM
+  // Named after the product, starting this very executable; the menu turns it on and off.
+  if (auto executable = shell::login_item::current_executable()) {
+    builder.manage(shell::login_item::make_login_item(product_name, *executable));
+  }
+#endif
+}
+
+}  // namespace
+
+Startup default_startup() {
+  return {
+      .make_config = shell::make_config,
+      .setup = app::setup,
+      .on_run_event = on_run_event,
+  };
+}
+
+int start(const Startup& startup) {
+  // The configuration is a constant of the build; it is made first so that the login item can
+  // be named after the product.
+  auto config = startup.make_config();
+  if (const auto* error = std::get_if<std::string>(&config)) {
+    std::cerr << "error while configuring Imlovar desktop: " << *error << std::endl;
+    return STARTUP_FAILURE_STATUS;
+  }
+  shell::Builder builder;
+  register_login_item(builder, std::get<shell::Config>(config).identity.product_name);
+  builder.manage(std::make_unique<live::TransformBridge>());
+  builder.manage(std::make_unique<live::LiveMode>());
+  builder.commands(command_table());
+  builder.setup(startup.setup);
+  builder.on_window_event(on_window_event);
+
+  auto built = builder.build(std::move(std::get<shell::Config>(config)));
+  if (const auto* error = std::get_if<std::string>(&built)) {
+    std::cerr << "error while building Imlovar desktop: " << *error << std::endl;
+    return STARTUP_FAILURE_STATUS;
+  }
+  auto& application = std::get<std::unique_ptr<shell::Application>>(built);
+  const int status = application->run(startup.on_run_event);
+  return status;
+}
+
+void run() {
+  const int status = start(default_startup());
+  // Nothing is saved at exit, and a running keyboard tap simply ends with the process.
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+}  // namespace imlovar::app

@@ -1,0 +1,90 @@
+#include "shell/config.hpp"
+
+#include <glib.h>
+
+#include <regex>
+
+#include "shell/gobject.hpp"
+
+namespace imlovar::shell {
+namespace {
+
+Identity identity() {
+  return {
+      .product_name = "Imlovar",
+      .version = "0.2.0",
+      .identifier = "uz.imlovar.desktop",
+      .package_name = "imlovar-desktop",
+      .description = "Imlovar \u2014 Uzbek script live converter",
+      .authors = "Imlovar",
+  };
+}
+
+WindowConfig panel_window() {
+  return {
+      .label = "main",
+      .page = "index.html",
+      .title = "Imlovar",
+      .width = 420,
+      .height = 200,
+      .centered = true,
+      .visible = false,
+      .decorations = false,
+      .resizable = false,
+      .always_on_top = true,
+      .skip_taskbar = true,
+  };
+}
+
+// The page needs to hide its own window; the rest are harmless read-only queries.
+std::vector<Permission> permissions() {
+  std::vector<Permission> list;
+  for (const char* operation : {"window.hide", "window.is_visible", "window.is_focused", "app.name",
+                                "app.version", "app.identifier"}) {
+    list.push_back({operation, "main"});
+  }
+  return list;
+}
+
+std::string page_base() {
+#ifdef IMLOVAR_DEV_SERVER
+  return "http://localhost:1420/";
+#else
+  return std::string(APP_SCHEME) + "://" + std::string(APP_HOST) + "/";
+#endif
+}
+
+}  // namespace
+
+bool is_semantic_version(std::string_view version) {
+  static const std::regex pattern(
+      R"((0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*))"
+      R"((-[0-9A-Za-z-]+(\.[0-9A-Za-z-]+)*)?(\+[0-9A-Za-z-]+(\.[0-9A-Za-z-]+)*)?)");
+  return std::regex_match(version.begin(), version.end(), pattern);
+}
+
+std::string origin_of(std::string_view url) {
+  GUriPtr uri(g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr));
+  if (!uri || g_uri_get_host(uri.get()) == nullptr) return {};
+  std::string origin = std::string(g_uri_get_scheme(uri.get())) + "://" + g_uri_get_host(uri.get());
+  if (g_uri_get_port(uri.get()) != -1) origin += ":" + std::to_string(g_uri_get_port(uri.get()));
+  return origin;
+}
+
+std::variant<Config, std::string> make_config() {
+  Config config{
+      .identity = identity(),
+      .windows = {panel_window()},
+      .page_origin = {},
+      .page_base = page_base(),
+      .permissions = permissions(),
+  };
+  if (!is_semantic_version(config.identity.version)) {
+    return "invalid version in the configuration: " + config.identity.version;
+  }
+  config.page_origin = origin_of(config.page_base);
+  if (config.page_origin.empty()) return "invalid page address in the configuration: " + config.page_base;
+  return config;
+}
+
+}  // namespace imlovar::shell

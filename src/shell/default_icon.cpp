@@ -1,0 +1,21 @@
+#include "shell/default_icon.hpp"
+
+namespace imlovar::shell {
+namespace {
+
+constexpr std::uint8_t RGBA[] = {
+#include "default_icon_rgba.inc"
+};
+static_assert(sizeof(RGBA) == DEFAULT_ICON_SIZE * DEFAULT_ICON_SIZE * 4);
+
+}  // namespace
+
+std::span<const std::uint8_t> default_icon_rgba() { return RGBA; }
+
+GObjectPtr<GdkPixbuf> default_icon_pixbuf() {
+  return GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
+      RGBA, GDK_COLORSPACE_RGB, TRUE, 8, DEFAULT_ICON_SIZE, DEFAULT_ICON_SIZE,
+      DEFAULT_ICON_SIZE * 4, nullptr, nullptr));
+}
+
+}  // namespace imlovar::shell

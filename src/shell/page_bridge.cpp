@@ -1,0 +1,86 @@
+#include "shell/page_bridge.hpp"
+
+namespace imlovar::shell {
+namespace {
+
+// Kept small: it runs before every document of the window. `args` are sent as the text
+// JSON.stringify makes, which the host reads back with integer and fraction forms intact.
+constexpr std::string_view BRIDGE_SCRIPT = R"JS((() => {
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const handler = handlers && handlers.imlovar;
+  if (!handler || window.__IMLOVAR__) return;
+  const listeners = new Map();
+  const invoke = (command, args) => {
+    let message;
+    try {
+      message = JSON.stringify({ command: String(command), args: args === undefined ? null : args });
+    } catch (error) {
+      return Promise.reject(error instanceof Error ? error : new Error(String(error)));
+    }
+    return handler.postMessage(message).then((reply) => {
+      const answer = JSON.parse(reply);
+      if (Object.prototype.hasOwnProperty.call(answer, "error")) throw new Error(answer.error);
+      return answer.ok;
+    });
+  };
+  const listen = (event, callback) => {
+    const name = String(event);
+    let entries = listeners.get(name);
+    if (!entries) listeners.set(name, (entries = new Set()));
+    const entry = { callback };
+    entries.add(entry);
+    return () => { entries.delete(entry); };
+  };
+  const dispatch = (event, payloadJson) => {
+    const entries = listeners.get(event);
+    if (!entries || entries.size === 0) return;
+    let payload;
+    try { payload = JSON.parse(payloadJson); } catch { return; }
+    for (const entry of [...entries]) {
+      if (!entries.has(entry)) continue;
+      try { entry.callback(payload); } catch {}
+    }
+  };
+  const fixed = (value) => ({ value, writable: false, enumerable: false, configurable: false });
+  Object.defineProperty(window, "__IMLOVAR__", fixed(Object.freeze({ label: @LABEL@, invoke, listen })));
+  Object.defineProperty(window, "__IMLOVAR_DISPATCH__", fixed(dispatch));
+})();
+)JS";
+
+}  // namespace
+
+std::string bridge_script(std::string_view label) {
+  std::string script(BRIDGE_SCRIPT);
+  const std::string placeholder = "@LABEL@";
+  script.replace(script.find(placeholder), placeholder.size(), nlohmann::json(label).dump());
+  return script;
+}
+
+std::string dispatch_script(std::string_view event, std::string_view payload_json) {
+  const auto text = [](std::string_view value) {
+    return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  return "window.__IMLOVAR_DISPATCH__ && window.__IMLOVAR_DISPATCH__(" + text(event) + "," +
+         text(payload_json) + ");";
+}
+
+std::optional<PageCall> parse_call(std::string_view message) {
+  auto call = nlohmann::json::parse(message, nullptr, false);
+  if (call.is_discarded() || !call.is_object()) return std::nullopt;
+  auto command = call.find("command");
+  if (command == call.end() || !command->is_string()) return std::nullopt;
+  auto args = call.find("args");
+  return PageCall{command->get<std::string>(), args == call.end() ? nlohmann::json() : *args};
+}
+
+std::string encode_reply(const CommandOutcome& outcome) {
+  nlohmann::json reply = nlohmann::json::object();
+  if (const auto* error = std::get_if<CommandError>(&outcome)) {
+    reply["error"] = error->message;
+  } else {
+    reply["ok"] = std::get<nlohmann::json>(outcome);
+  }
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace imlovar::shell

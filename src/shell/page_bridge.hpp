@@ -1,0 +1,37 @@
+// The page's side of the host bridge: the script injected at document start, the call format it
+// sends, the reply format it expects, and the script that delivers a host event.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/commands.hpp"
+
+namespace imlovar::shell {
+
+// The name of the script message handler the injected script posts to.
+inline constexpr std::string_view MESSAGE_HANDLER = "imlovar";
+
+// Defines window.__IMLOVAR__ { label, invoke, listen } for a window labelled `label`.
+std::string bridge_script(std::string_view label);
+
+// Delivers one host event to every listener of the page. The payload travels as a JSON string
+// that the page parses, so no payload can ever run as code.
+std::string dispatch_script(std::string_view event, std::string_view payload_json);
+
+// One call as the injected script posts it: {"command": <string>, "args": <value>}.
+struct PageCall {
+  std::string command;
+  nlohmann::json args;
+};
+
+// Nothing when the message is not such a call.
+std::optional<PageCall> parse_call(std::string_view message);
+
+// The reply the injected script turns into a resolved or rejected promise.
+std::string encode_reply(const CommandOutcome& outcome);
+
+}  // namespace imlovar::shell

@@ -1,0 +1,185 @@
+#include "shell/window.hpp"
+
+#include "shell/application.hpp"
+#include "shell/page_bridge.hpp"
+
+namespace imlovar::shell {
+namespace {
+
+bool is_blank(std::string_view uri) { return uri == "about:blank" || uri == "about:srcdoc"; }
+
+GObjectPtr<WebKitSettings> page_settings() {
+  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  // A small static panel: software rendering is enough and keeps the web process lean.
+  webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  return settings;
+}
+
+}  // namespace
+
+Window::Window(Application& application, const WindowConfig& config, WebKitWebContext* context)
+    : application_(application),
+      label_(config.label),
+      page_origin_(application.config().page_origin) {
+  content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  // The bridge goes into the top frame of the application's own pages only.
+  const std::string allowed = page_origin_ + "/*";
+  const char* allow_list[] = {allowed.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(
+      bridge_script(label_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content_.get(), script);
+  webkit_user_script_unref(script);
+  const std::string signal = "script-message-with-reply-received::" + std::string(MESSAGE_HANDLER);
+  g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_.get(), std::string(MESSAGE_HANDLER).c_str(), nullptr);
+
+  auto settings = page_settings();
+  webview_ = GObjectPtr<WebKitWebView>::ref(WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                   content_.get(), "settings", settings.get(), nullptr)));
+  g_signal_connect(webview_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+
+  // A toplevel belongs to GTK until it is destroyed; the owner's reference keeps it valid here.
+  window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+  GtkWindow* window = window_.get();
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_widget_set_size_request(GTK_WIDGET(window), config.width, config.height);
+  gtk_window_set_default_size(window, config.width, config.height);
+  if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_keep_above(window, config.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview_.get()));
+  gtk_widget_show(GTK_WIDGET(webview_.get()));
+  g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus_in), this);
+  g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus_out), this);
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
+
+  webkit_web_view_load_uri(webview_.get(), (application.config().page_base + config.page).c_str());
+  if (config.visible) show();
+}
+
+Window::~Window() {
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  g_signal_handlers_disconnect_by_data(webview_.get(), this);
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
+  if (!closed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+std::optional<bool> Window::is_visible() const {
+  if (closed_) return std::nullopt;
+  return gtk_widget_get_visible(GTK_WIDGET(window_.get())) != FALSE;
+}
+
+std::optional<bool> Window::is_focused() const {
+  if (closed_) return std::nullopt;
+  return gtk_window_is_active(window_.get()) != FALSE;
+}
+
+bool Window::show() {
+  if (closed_) return false;
+  gtk_widget_show(GTK_WIDGET(window_.get()));
+  return true;
+}
+
+bool Window::hide() {
+  if (closed_) return false;
+  gtk_widget_hide(GTK_WIDGET(window_.get()));
+  return true;
+}
+
+bool Window::focus() {
+  if (closed_ || !gtk_widget_get_visible(GTK_WIDGET(window_.get()))) return false;
+  gtk_window_present(window_.get());
+  return true;
+}
+
+void Window::request_close() {
+  if (!closed_) gtk_window_close(window_.get());
+}
+
+void Window::deliver(std::string_view event_script) {
+  if (closed_) return;
+  webkit_web_view_evaluate_javascript(webview_.get(), event_script.data(),
+                                      static_cast<gssize>(event_script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+bool Window::from_page_origin() const {
+  const char* uri = webkit_web_view_get_uri(webview_.get());
+  return uri != nullptr && origin_of(uri) == page_origin_;
+}
+
+gboolean Window::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  window->application_.window_event(*window, WindowEvent::Focused);
+  return FALSE;
+}
+
+gboolean Window::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  window->application_.window_event(*window, WindowEvent::FocusLost);
+  return FALSE;
+}
+
+gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  window->application_.window_event(*window, WindowEvent::CloseRequested);
+  return FALSE;  // nothing intercepts a close request: the window is destroyed
+}
+
+void Window::on_destroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  window->closed_ = true;
+  window->application_.window_event(*window, WindowEvent::Destroyed);
+}
+
+// Every frame stays on the application's own origin; other pages never load, and no page opens
+// new windows.
+gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                  WebKitPolicyDecisionType type, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view target = uri != nullptr ? uri : "";
+  if (is_blank(target) || origin_of(target) == window->page_origin_) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean Window::on_message(WebKitUserContentManager*, JSCValue* message,
+                            WebKitScriptMessageReply* reply, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  CommandOutcome outcome = CommandError{"calls are accepted only from the application's own page"};
+  if (window->from_page_origin()) {
+    std::optional<PageCall> call;
+    if (jsc_value_is_string(message)) {
+      GCharPtr text(jsc_value_to_string(message));
+      call = parse_call(text.get());
+    }
+    outcome = call ? window->application_.page_call(*window, call->command, call->args)
+                   : CommandOutcome{CommandError{"malformed call"}};
+  }
+  const std::string answer = encode_reply(outcome);
+  GObjectPtr<JSCValue> value =
+      GObjectPtr<JSCValue>::adopt(jsc_value_new_string(jsc_value_get_context(message), answer.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
+  return TRUE;
+}
+
+}  // namespace imlovar::shell
