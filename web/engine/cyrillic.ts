@@ -1,4 +1,4 @@
-import { decode, scratchFor, writeString as write } from "./buffer";
+import { type Output, decode, outputFor, releaseLargeOutput } from "./buffer";
 import { isUpperUnit, matchCase } from "./case";
 import { CYRILLIC_LETTERS, CYRILLIC_VOWELS } from "./tables";
 import type { TransformFlag } from "./types";
@@ -66,68 +66,65 @@ const E_SPELLING: readonly (readonly [e: string, ye: string])[] = [
 ];
 const TS_SPELLING: readonly string[] = ["s", matchCase("s", "\u0426")];
 
-function beforeE(code: number): number {
-  const k = code - BASE;
-  return k >= 0 && k < SIZE ? BEFORE_E[k]! : 0;
-}
-
 /**
- * Writes the Cyrillic conversion of text[start, end) into `out` at `at` (room for
- * CYRILLIC_GROWTH units per input unit); gives the position after it. Flags, when asked
- * for, are appended with offset `offset` + the unit's index inside the range.
+ * Converts the Cyrillic run that starts at `start` (it ends at the first unit outside the
+ * Cyrillic blocks), appending at most CYRILLIC_GROWTH units per input unit; gives the run's
+ * end. Flags, when asked for, are appended with offset `offset` + the unit's index in the run.
  */
 export function writeCyrillic(
   text: string,
   start: number,
-  end: number,
-  out: Uint16Array,
-  at: number,
+  out: Output,
   flags: TransformFlag[] | null,
   offset: number,
 ): number {
-  for (let i = start; i < end; i++) {
-    const code = text.charCodeAt(i);
-    const k = code - BASE;
-    if (k < 0 || k >= SIZE) {
-      out[at++] = code;
-      continue;
-    }
+  const units = out.units;
+  const n = text.length;
+  let at = out.at;
+  let i = start;
+  for (; i < n; i++) {
+    const k = text.charCodeAt(i) - BASE;
+    if (k < 0 || k >= SIZE) break;
     const kind = KIND[k];
     if (kind === PLAIN) {
       const length = OUT_LENGTH[k];
       if (length !== 0) {
-        out[at++] = OUT_FIRST[k]!;
-        if (length === 2) out[at++] = OUT_SECOND[k]!;
+        units[at++] = OUT_FIRST[k]!;
+        if (length === 2) units[at++] = OUT_SECOND[k]!;
       }
-    } else if (kind === LETTER_E) {
-      const previous = i === start ? 0 : beforeE(text.charCodeAt(i - 1));
-      const ye = (previous & LETTER_OR_VOWEL) === 0 || (previous & VOWEL_OR_SIGN) !== 0;
-      at = write(out, at, E_SPELLING[UPPER[k]!]![ye ? 1 : 0]!);
-      if (flags !== null) {
-        const position = offset + (i - start);
-        flags.push({
-          start: position,
-          end: position + 1,
-          chosen: ye ? "ye" : "e",
-          alternatives: [ye ? "e" : "ye"],
-          reason: "cyrillic-e-position",
-        });
-      }
-    } else {
-      at = write(out, at, TS_SPELLING[UPPER[k]!]!);
-      if (flags !== null) {
-        const position = offset + (i - start);
-        flags.push({ start: position, end: position + 1, chosen: "s", alternatives: ["c"], reason: "cyrillic-ts" });
-      }
+      continue;
     }
+    let spelling: string;
+    if (kind === LETTER_E) {
+      const previous = i === start ? 0 : BEFORE_E[text.charCodeAt(i - 1) - BASE]!;
+      const ye = (previous & LETTER_OR_VOWEL) === 0 || (previous & VOWEL_OR_SIGN) !== 0;
+      spelling = E_SPELLING[UPPER[k]!]![ye ? 1 : 0]!;
+      if (flags !== null) flags.push(flag(offset + (i - start), ye ? "ye" : "e", ye ? "e" : "ye", "cyrillic-e-position"));
+    } else {
+      spelling = TS_SPELLING[UPPER[k]!]!;
+      if (flags !== null) flags.push(flag(offset + (i - start), "s", "c", "cyrillic-ts"));
+    }
+    for (let u = 0; u < spelling.length; u++) units[at++] = spelling.charCodeAt(u);
   }
-  return at;
+  out.at = at;
+  return i;
+}
+
+function flag(start: number, chosen: string, alternative: string, reason: TransformFlag["reason"]): TransformFlag {
+  return { start, end: start + 1, chosen, alternatives: [alternative], reason };
 }
 
 /** Converts a Cyrillic run; `start` is the run's offset in the whole input, used for flags. */
 export function convertCyrillic(text: string, start = 0): { output: string; flags: TransformFlag[] } {
   const flags: TransformFlag[] = [];
-  const out = scratchFor(text.length * CYRILLIC_GROWTH);
-  const output = decode(out, 0, writeCyrillic(text, 0, text.length, out, 0, flags, start));
+  const out = outputFor(text.length * CYRILLIC_GROWTH);
+  // Other units are copied; an "е" after one of them is at a word start, as at a run start.
+  let i = 0;
+  while (i < text.length) {
+    i = writeCyrillic(text, i, out, flags, start + i);
+    if (i < text.length) out.units[out.at++] = text.charCodeAt(i++);
+  }
+  const output = decode(out);
+  releaseLargeOutput();
   return { output, flags };
 }

@@ -1,9 +1,10 @@
-import { decode, scratchFor } from "./buffer";
+import { type Output, decode, outputFor, releaseLargeOutput } from "./buffer";
 import { matchCase } from "./case";
+import { OLD_LATIN, classCode } from "./segment";
 import { APOSTROPHE_VARIANTS, OLD_LATIN_DIGRAPHS, TURNED_COMMA } from "./tables";
 
 // Lookup arrays cover the units below U+0530, which hold every unit that lower-cases to the
-// first unit of a key; the two apostrophe variants above are checked by hand.
+// first unit of a key; the few old-Latin units above are looked at one by one.
 const TABLE_SIZE = 0x530;
 const TURNED = TURNED_COMMA.charCodeAt(0);
 
@@ -35,12 +36,16 @@ function normalLowerAt(code: number): number {
   return code < TABLE_SIZE ? NORMAL_LOWER[code]! : normalLower(code);
 }
 
-// What to do with each unit below U+0530: copy it, write ʻ for it, or try one key.
-const COPY = 0;
-const APOSTROPHE = 1;
-const KEY = 2; // KEY + the key's index in OLD_LATIN_DIGRAPHS
+// What to do with each unit below U+0530: stop (it is not old-Latin), copy it, write ʻ for
+// it, or try one key.
+const STOP = 0;
+const COPY = 1;
+const APOSTROPHE = 2;
+const KEY = 3; // KEY + the key's index in OLD_LATIN_DIGRAPHS
 const ACTION = new Uint8Array(TABLE_SIZE);
-for (let c = 0; c < TABLE_SIZE; c++) if (IS_APOSTROPHE[c] === 1) ACTION[c] = APOSTROPHE;
+for (let c = 0; c < TABLE_SIZE; c++) {
+  if (classCode(c) === OLD_LATIN) ACTION[c] = IS_APOSTROPHE[c] === 1 ? APOSTROPHE : COPY;
+}
 
 const KEY_LENGTH: number[] = [];
 const KEY_SECOND: number[] = [];
@@ -51,6 +56,8 @@ OLD_LATIN_DIGRAPHS.forEach(([key, replacement], index) => {
   KEY_SECOND.push(key.length > 1 ? key.charCodeAt(1) : -1);
   for (let c = 0; c < TABLE_SIZE; c++) {
     if (NORMAL_LOWER[c] !== key.charCodeAt(0)) continue;
+    // Runs are cut by class, so a key must start on an old-Latin unit.
+    if (ACTION[c] === STOP) throw new Error("an old-Latin key starts outside the old-Latin class");
     // No two keys share a first unit, so at most one key can match at a position.
     if (ACTION[c]! >= KEY) throw new Error("two old-Latin keys share a first unit");
     ACTION[c] = KEY + index;
@@ -61,39 +68,59 @@ OLD_LATIN_DIGRAPHS.forEach(([key, replacement], index) => {
 });
 
 /**
- * Writes the old-Latin conversion of text[start, end) into `out` at `at` (at most one unit
- * per input unit); gives the position after it.
+ * Converts the old-Latin run that starts at `start` (it ends at the first unit of another
+ * class), appending at most one unit per input unit; gives the run's end.
  */
-export function writeOldLatin(text: string, start: number, end: number, out: Uint16Array, at: number): number {
+export function writeOldLatin(text: string, start: number, out: Output): number {
+  const units = out.units;
+  const n = text.length;
+  let at = out.at;
   let i = start;
-  while (i < end) {
+  while (i < n) {
     const c = text.charCodeAt(i);
     if (c >= TABLE_SIZE) {
-      out[at++] = c === HIGH_A || c === HIGH_B ? TURNED : c;
+      if (classCode(c) !== OLD_LATIN) break;
+      units[at++] = isApostrophe(c) ? TURNED : c;
       i++;
       continue;
     }
     const action = ACTION[c]!;
+    if (action === STOP) break;
     if (action >= KEY) {
       const key = action - KEY;
       const length = KEY_LENGTH[key]!;
-      if (length === 1 || (i + 1 < end && normalLowerAt(text.charCodeAt(i + 1)) === KEY_SECOND[key])) {
+      if (length === 1 || secondUnitMatches(text, i + 1, KEY_SECOND[key]!)) {
         const replacement = REPLACEMENT[c]!;
-        for (let k = 0; k < replacement.length; k++) out[at++] = replacement.charCodeAt(k);
+        for (let k = 0; k < replacement.length; k++) units[at++] = replacement.charCodeAt(k);
         i += length;
         continue;
       }
     }
-    out[at++] = action === APOSTROPHE ? TURNED : c;
+    units[at++] = action === APOSTROPHE ? TURNED : c;
     i++;
   }
-  return at;
+  out.at = at;
+  return i;
+}
+
+function secondUnitMatches(text: string, i: number, expected: number): boolean {
+  if (i >= text.length) return false;
+  const c = text.charCodeAt(i);
+  return classCode(c) === OLD_LATIN && normalLowerAt(c) === expected;
 }
 
 /** Converts an old-Latin run to the new alphabet: oʻ gʻ sh ch ŏ, and apostrophes to ʻ. */
 export function convertOldLatin(text: string): string {
-  const out = scratchFor(text.length);
-  return decode(out, 0, writeOldLatin(text, 0, text.length, out, 0));
+  const out = outputFor(text.length);
+  // Keys lie within the class, so units of other classes are copied and cut nothing.
+  let i = 0;
+  while (i < text.length) {
+    i = writeOldLatin(text, i, out);
+    if (i < text.length) out.units[out.at++] = text.charCodeAt(i++);
+  }
+  const result = decode(out);
+  releaseLargeOutput();
+  return result;
 }
 
 /** Replaces every apostrophe variant by ʻ U+02BB; the length never changes. */

@@ -86,6 +86,16 @@ describe("transliterate invariants", () => {
     );
   });
 
+  it("agrees with the literal rules on texts long enough to be decoded in chunks", () => {
+    const long = fc.string({ unit: interestingUnit, minLength: 1000, maxLength: 5000 });
+    fc.assert(
+      fc.property(long, (input) => {
+        expect(transliterate_text(input)).toBe(refTransliterate(input).text);
+      }),
+      { numRuns: 30 },
+    );
+  });
+
   it("leaves text already in the new alphabet unchanged", () => {
     const NEW_ALPHABET = [..."abcdefghijklmnopqrstuvwxyzçğşöABCDEFGHIJKLMNOPQRSTUVWXYZÇĞŞÖ0123456789 .,;:!?-–—«»()\n"];
     // "sh" and "ch" are old-Latin keys in any case; the new alphabet writes ş and ç instead.

@@ -1,74 +1,74 @@
-import { decode, releaseLargeScratch, scratchFor, writeString } from "./buffer";
+import { type Output, decode, outputFor, releaseLargeOutput, writeString } from "./buffer";
 import { CYRILLIC_GROWTH, writeCyrillic } from "./cyrillic";
 import { EXCEPTION_GROWTH, exceptionAt } from "./exceptions";
 import { writeOldLatin } from "./oldLatin";
-import { CYRILLIC, FOREIGN, SCRIPT_NAMES, classCode, runEnd } from "./segment";
+import { CYRILLIC, FOREIGN, SCRIPT_NAMES, classCode } from "./segment";
 import type { TransformFlag, TransformResult, TransformSegment } from "./types";
 
-// Output units per input unit that the scratch array must have room for.
+// Output units per input unit that the output must have room for.
 const GROWTH = Math.max(CYRILLIC_GROWTH, EXCEPTION_GROWTH, 1);
 
-/**
- * Writes the output of the run text[start, end) of class `code` at `at`; gives the position
- * after it. Cyrillic flags go to `flags` when it is not null.
- */
-function writeRun(
-  text: string,
-  start: number,
-  end: number,
-  code: number,
-  out: Uint16Array,
-  at: number,
-  flags: TransformFlag[] | null,
-): number {
-  if (code === FOREIGN) {
-    for (let i = start; i < end; i++) out[at++] = text.charCodeAt(i);
-    return at;
+/** Copies the foreign run that starts at `start`; gives its end. */
+function writeForeign(text: string, start: number, out: Output): number {
+  const units = out.units;
+  const n = text.length;
+  let at = out.at;
+  let i = start;
+  for (; i < n; i++) {
+    const c = text.charCodeAt(i);
+    if (classCode(c) !== FOREIGN) break;
+    units[at++] = c;
   }
-  // An exception replaces the whole run and records no flags.
+  out.at = at;
+  return i;
+}
+
+/**
+ * Converts the run of class `code` that starts at `start` and gives its end. The run is
+ * written first and replaced when, now that its length is known, it turns out to be an
+ * exception; an exception records no flags.
+ */
+function writeRun(text: string, start: number, code: number, out: Output, flags: TransformFlag[] | null): number {
+  if (code === FOREIGN) return writeForeign(text, start, out);
+  const from = out.at;
+  const flagCount = flags === null ? 0 : flags.length;
+  const end = code === CYRILLIC ? writeCyrillic(text, start, out, flags, start) : writeOldLatin(text, start, out);
   const exception = exceptionAt(text, start, end);
-  if (exception !== undefined) return writeString(out, at, exception);
-  if (code === CYRILLIC) return writeCyrillic(text, start, end, out, at, flags, start);
-  return writeOldLatin(text, start, end, out, at);
+  if (exception !== undefined) {
+    out.at = from;
+    writeString(out, exception);
+    if (flags !== null) flags.length = flagCount;
+  }
+  return end;
 }
 
 /** Converts `text` run by run, with every segment and the Cyrillic spelling flags. */
 export function transliterate(text: string): TransformResult {
   const segments: TransformSegment[] = [];
   const flags: TransformFlag[] = [];
-  const n = text.length;
+  const out = outputFor(text.length * GROWTH);
   let joined = "";
   let start = 0;
-  while (start < n) {
+  while (start < text.length) {
     const code = classCode(text.charCodeAt(start));
-    const end = runEnd(text, start, code);
+    const from = out.at;
+    const end = writeRun(text, start, code, out, flags);
     const source = text.slice(start, end);
-    let output = source;
-    if (code !== FOREIGN) {
-      const out = scratchFor((end - start) * GROWTH);
-      output = decode(out, 0, writeRun(text, start, end, code, out, 0, flags));
-    }
+    const output = code === FOREIGN ? source : decode(out, from);
     segments.push({ source, output, script: SCRIPT_NAMES[code]!, start, end });
     joined += output;
     start = end;
   }
-  releaseLargeScratch();
+  releaseLargeOutput();
   return { text: joined, segments, flags };
 }
 
 /** The converted text alone: `transliterate(text).text`, without segments or flags. */
 export function transliterate_text(text: string): string {
-  const n = text.length;
-  const out = scratchFor(n * GROWTH);
-  let at = 0;
+  const out = outputFor(text.length * GROWTH);
   let start = 0;
-  while (start < n) {
-    const code = classCode(text.charCodeAt(start));
-    const end = runEnd(text, start, code);
-    at = writeRun(text, start, end, code, out, at, null);
-    start = end;
-  }
-  const result = decode(out, 0, at);
-  releaseLargeScratch();
+  while (start < text.length) start = writeRun(text, start, classCode(text.charCodeAt(start)), out, null);
+  const result = decode(out);
+  releaseLargeOutput();
   return result;
 }
