@@ -1,7 +1,75 @@
 #include "app/setup.hpp"
 
-namespace imlovar::app {
+#include "app/menu.hpp"
+#include "live/controller.hpp"
+#include "live/platform.hpp"
+#include "live/settings.hpp"
+#include "shell/application.hpp"
+#include "shell/default_icon.hpp"
 
-std::optional<std::string> setup(shell::Application&) { return std::nullopt; }
+namespace imlovar::app {
+namespace {
+
+shell::tray::Icon default_tray_icon() {
+  auto pixels = shell::default_icon_rgba();
+  return {shell::DEFAULT_ICON_SIZE, shell::DEFAULT_ICON_SIZE, {pixels.begin(), pixels.end()}};
+}
+
+// Live transform starts on when the settings file says so and the permission is there. The
+// outcome is not used: nothing is written and nothing is opened from here.
+void start_live_transform_if_remembered(shell::Application& application) {
+  const live::AppHandle& app = application.handle();
+  auto* live_mode = application.state<live::LiveMode>();
+  if (live_mode == nullptr) return;
+  if (!live::config_enabled(*app)) return;
+  if (!app->platform().queries().accessibility_trusted()) return;
+  live_mode->start(app);
+}
+
+}  // namespace
+
+std::optional<std::string> setup(shell::Application& application) {
+  // An application's activation policy (a Dock icon beside the menu-bar icon) has no
+  // counterpart on Linux: a desktop entry gives the launcher icon, so there is nothing to set.
+
+  start_live_transform_if_remembered(application);
+  const bool login_item = login_item_on(application);
+  auto* live_mode = application.state<live::LiveMode>();
+  const bool live_on = live_mode != nullptr && live_mode->is_enabled();
+
+  auto ui = std::make_unique<TrayUi>();
+  ui->application = &application;
+  auto menu = shell::tray::Menu::create(
+      {
+          {std::string(MENU_SHOW), "Show"},
+          {std::string(MENU_LIVE_TRANSFORM), "Live transform", true, live_on},
+          {std::string(MENU_LAUNCH_AT_LOGIN), "Launch at login", true, login_item},
+          {std::string(MENU_QUIT), "Quit"},
+      },
+      [&application](const std::string& id) { on_menu_event(application, id); });
+  if (auto* error = std::get_if<std::string>(&menu)) return *error;
+  ui->menu = std::move(std::get<std::unique_ptr<shell::tray::Menu>>(menu));
+  // The page's switch may have changed live mode since the last look: refresh before showing.
+  ui->menu->set_before_show(refresh_menu_marks);
+
+  auto tray = shell::tray::Tray::create(
+      default_tray_icon(), ui->menu, [&application] { on_tray_activate(application); },
+      application.dbus_connection());
+  if (auto* error = std::get_if<std::string>(&tray)) return *error;
+  ui->tray = std::move(std::get<std::unique_ptr<shell::tray::Tray>>(tray));
+
+  auto shortcuts = shell::hotkey::make_global_shortcuts(
+      [&application](const shell::hotkey::Shortcut& shortcut, shell::hotkey::ShortcutState state) {
+        on_shortcut(application, shortcut, state);
+      });
+  if (auto* error = std::get_if<std::string>(&shortcuts)) return *error;
+  ui->shortcuts = std::move(std::get<std::unique_ptr<shell::hotkey::GlobalShortcuts>>(shortcuts));
+  if (auto error = ui->shortcuts->register_shortcut(shell::hotkey::panel_shortcut())) {
+    return *error;
+  }
+
+  keep_tray_ui(std::move(ui));
+  return std::nullopt;
+}
 
 }  // namespace imlovar::app
