@@ -1,4 +1,4 @@
-import { type Output, decode, outputFor, releaseLargeOutput } from "./buffer";
+import { type Output, decode, outputFor, releaseLargeOutput, writeUnit } from "./buffer";
 import { isUpperUnit, matchCase } from "./case";
 import { CYRILLIC_LETTERS, CYRILLIC_VOWELS } from "./tables";
 import type { TransformFlag } from "./types";
@@ -122,7 +122,7 @@ export function convertCyrillic(text: string, start = 0): { output: string; flag
   let i = 0;
   while (i < text.length) {
     i = writeCyrillic(text, i, out, flags, start + i);
-    if (i < text.length) out.units[out.at++] = text.charCodeAt(i++);
+    if (i < text.length) writeUnit(out, text.charCodeAt(i++));
   }
   const output = decode(out);
   releaseLargeOutput();

@@ -1,4 +1,4 @@
-import { type Output, decode, outputFor, releaseLargeOutput } from "./buffer";
+import { type Output, decode, outputFor, releaseLargeOutput, writeUnit } from "./buffer";
 import { matchCase } from "./case";
 import { OLD_LATIN, classCode } from "./segment";
 import { APOSTROPHE_VARIANTS, OLD_LATIN_DIGRAPHS, TURNED_COMMA } from "./tables";
@@ -116,7 +116,7 @@ export function convertOldLatin(text: string): string {
   let i = 0;
   while (i < text.length) {
     i = writeOldLatin(text, i, out);
-    if (i < text.length) out.units[out.at++] = text.charCodeAt(i++);
+    if (i < text.length) writeUnit(out, text.charCodeAt(i++));
   }
   const result = decode(out);
   releaseLargeOutput();

@@ -86,13 +86,19 @@ describe("transliterate invariants", () => {
     );
   });
 
-  it("agrees with the literal rules on texts long enough to be decoded in chunks", () => {
-    const long = fc.string({ unit: interestingUnit, minLength: 1000, maxLength: 5000 });
+  it("agrees with the literal rules on long texts, with and without surrogates", () => {
+    // Long outputs are decoded differently depending on whether they hold surrogates.
+    const withoutSurrogates = interestingUnit.filter((unit) => !/[\uD800-\uDFFF]/.test(unit));
+    const long = fc.oneof(
+      fc.string({ unit: interestingUnit, minLength: 30, maxLength: 3000 }),
+      fc.string({ unit: withoutSurrogates, minLength: 30, maxLength: 3000 }),
+    );
     fc.assert(
-      fc.property(long, (input) => {
+      fc.property(fc.constantFrom("", "\uFEFF"), long, (prefix, body) => {
+        const input = prefix + body;
         expect(transliterate_text(input)).toBe(refTransliterate(input).text);
       }),
-      { numRuns: 30 },
+      { numRuns: 60 },
     );
   });
 

@@ -1,4 +1,4 @@
-import { type Output, decode, outputFor, releaseLargeOutput, writeString } from "./buffer";
+import { type Output, decode, isSurrogate, outputFor, releaseLargeOutput, writeString } from "./buffer";
 import { CYRILLIC_GROWTH, writeCyrillic } from "./cyrillic";
 import { EXCEPTION_GROWTH, exceptionAt } from "./exceptions";
 import { writeOldLatin } from "./oldLatin";
@@ -17,6 +17,7 @@ function writeForeign(text: string, start: number, out: Output): number {
   for (; i < n; i++) {
     const c = text.charCodeAt(i);
     if (classCode(c) !== FOREIGN) break;
+    if (isSurrogate(c)) out.surrogates = true;
     units[at++] = c;
   }
   out.at = at;
