@@ -23,7 +23,15 @@ export function isSurrogate(unit: number): boolean {
 // surrogates, so it is used only for output without surrogates, and only where the array's
 // byte order is the decoder's.
 const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
-const utf16 = LITTLE_ENDIAN ? new TextDecoder("utf-16le", { ignoreBOM: true }) : undefined;
+const utf16 = LITTLE_ENDIAN ? utf16Decoder() : undefined;
+
+function utf16Decoder(): TextDecoder | undefined {
+  try {
+    return new TextDecoder("utf-16le", { ignoreBOM: true });
+  } catch {
+    return undefined; // no such decoder here: the portable way serves
+  }
+}
 
 /** The shared output, emptied, with room for at least `units` units; valid until the next call. */
 export function outputFor(units: number): Output {
