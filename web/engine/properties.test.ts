@@ -42,7 +42,7 @@ describe("transliterate invariants", () => {
           expect(segment.start).toBe(position);
           expect(segment.end).toBeGreaterThan(segment.start);
           expect(segment.source).toBe(input.slice(segment.start, segment.end));
-          for (const unit of segment.source) for (const half of unit.split("")) expect(classifyChar(half)).toBe(segment.script);
+          for (let i = 0; i < segment.source.length; i++) expect(classifyChar(segment.source[i]!)).toBe(segment.script);
           if (index > 0) expect(segment.script).not.toBe(segments[index - 1]!.script);
           position = segment.end;
         });
