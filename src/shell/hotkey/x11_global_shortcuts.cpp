@@ -2,8 +2,13 @@
 // the lock modifiers (Caps Lock, Num Lock, Scroll Lock) so that they do not disable the shortcut.
 // The key is found by its XKB name, so the grab holds the same physical key under every layout;
 // the layout group is not part of a grab's modifiers, so a Cyrillic group does not matter either.
+//
+// A key grab takes the keyboard focus away from the focused window for as long as the key is
+// down. The program's own windows are told nothing of that: to them the shortcut is a key press,
+// not a loss of focus (a panel that hides on focus loss must still be closable by the shortcut).
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
@@ -66,10 +71,16 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
         lock_variants_.push_back(lock_variants_[i] | lock);
       }
     }
+    int event = 0, error = 0;
+    if (!XQueryExtension(xdisplay_, "XInputExtension", &xi_opcode_, &event, &error)) {
+      xi_opcode_ = -1;
+    }
     gdk_window_add_filter(root_window_, &X11GlobalShortcuts::filter, this);
+    gdk_window_add_filter(nullptr, &X11GlobalShortcuts::focus_filter, this);
   }
 
   ~X11GlobalShortcuts() override {
+    gdk_window_remove_filter(nullptr, &X11GlobalShortcuts::focus_filter, this);
     gdk_window_remove_filter(root_window_, &X11GlobalShortcuts::filter, this);
     gdk_x11_display_error_trap_push(display_.get());
     for (const Grab& grab : grabs_) ungrab(grab);
@@ -129,6 +140,50 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     return static_cast<X11GlobalShortcuts*>(self)->on_event(*static_cast<XEvent*>(native));
   }
 
+  static GdkFilterReturn focus_filter(GdkXEvent* native, GdkEvent*, gpointer self) {
+    auto* shortcuts = static_cast<X11GlobalShortcuts*>(self);
+    const auto& event = *static_cast<XEvent*>(native);
+    if (!shortcuts->is_grab_focus_out(event)) return GDK_FILTER_CONTINUE;
+    return shortcuts->own_press_queued() ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+  }
+
+  // The focus leaves a window because a keyboard grab started (core or XInput 2 event).
+  bool is_grab_focus_out(const XEvent& event) const {
+    if (event.type == FocusOut) return event.xfocus.mode == NotifyGrab;
+    if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_) return false;
+    if (event.xcookie.evtype != XI_FocusOut || event.xcookie.data == nullptr) return false;
+    return static_cast<const XIFocusOutEvent*>(event.xcookie.data)->mode == XINotifyGrab;
+  }
+
+  // The press that starts one of our grabs arrives together with the focus change it causes:
+  // look for it among the events already read, without taking anything off the queue.
+  bool own_press_queued() {
+    struct Search {
+      X11GlobalShortcuts* self;
+      bool found = false;
+    } search{this};
+    XEvent unused;
+    XCheckIfEvent(
+        xdisplay_, &unused,
+        [](Display*, XEvent* event, XPointer data) -> Bool {
+          auto* search = reinterpret_cast<Search*>(data);
+          if (event->type == KeyPress && search->self->grab_for(event->xkey) != nullptr) {
+            search->found = true;
+          }
+          return False;
+        },
+        reinterpret_cast<XPointer>(&search));
+    return search.found;
+  }
+
+  const void* grab_for(const XKeyEvent& key) const {
+    const unsigned relevant = ShiftMask | ControlMask | alt_ | super_;
+    for (const Grab& grab : grabs_) {
+      if (key.keycode == grab.keycode && (key.state & relevant) == grab.mask) return &grab;
+    }
+    return nullptr;
+  }
+
   GdkFilterReturn on_event(const XEvent& event) {
     if (event.type != KeyPress && event.type != KeyRelease) return GDK_FILTER_CONTINUE;
     const XKeyEvent& key = event.xkey;
@@ -156,6 +211,7 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
   Display* xdisplay_;
   GdkWindow* root_window_;  // owned by the display
   Handler handler_;
+  int xi_opcode_ = -1;
   unsigned alt_ = Mod1Mask;
   unsigned super_ = Mod4Mask;
   std::vector<unsigned> lock_variants_;

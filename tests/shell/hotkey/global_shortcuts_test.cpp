@@ -128,6 +128,29 @@ TEST_F(GlobalShortcutsTest, FiresWithCapsLockAndNumLockOn) {
   expect_toggles_after("key alt+shift+a", 1);
 }
 
+TEST_F(GlobalShortcutsTest, TheFocusedWindowDoesNotLoseTheFocusToTheShortcut) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  int focus_outs = 0;
+  g_signal_connect(window, "focus-out-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) -> gboolean {
+                     ++*static_cast<int*>(count);
+                     return FALSE;
+                   }),
+                   &focus_outs);
+  run("xdotool mousemove 1 1");
+  gtk_widget_show(window);
+  gtk_window_present(GTK_WINDOW(window));
+  ASSERT_TRUE(pump_until([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(window)); }));
+  // Whatever focus changes came with mapping the window are over once the server has answered.
+  XSync(xdisplay(), False);
+  pump_until([] { return true; });
+  focus_outs = 0;
+  expect_toggles_after("key alt+shift+a", 1);
+  EXPECT_EQ(focus_outs, 0) << "the shortcut's grab must not look like a loss of focus";
+  EXPECT_TRUE(gtk_window_has_toplevel_focus(GTK_WINDOW(window)));
+  gtk_widget_destroy(window);
+}
+
 // Grabs Alt+Shift+A on a connection of its own, as another program would; false on BadAccess.
 bool other_program_can_grab() {
   static bool refused;
