@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 // clang-format on
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -274,6 +275,26 @@ TEST_F(ProgramTest, RememberedOnWithoutPermissionStaysOffOpensNothingAndKeepsThe
   click("Live transform");
   EXPECT_EQ(mark("Live transform", false), 0);
   EXPECT_EQ(read(settings_file()), OFF_TEXT);
+}
+
+TEST_F(ProgramTest, MarkFollowsThePanelsSwitch) {
+  launch(true);
+  click("Show");
+  expect_panel(true, "Show");
+  // The page takes a moment to load; each attempt moves the keyboard focus to the switch and
+  // presses it, until the page has switched live transform on.
+  for (int attempt = 0; attempt < 5 && !fs::exists(settings_file()); ++attempt) {
+    run("xdotool key Tab space");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    pump_until([&] {
+      return fs::exists(settings_file()) || std::chrono::steady_clock::now() > deadline;
+    });
+  }
+  ASSERT_EQ(read(settings_file()), ON_TEXT);
+  EXPECT_EQ(mark("Live transform"), 1) << "the menu opens showing the page's change";
+  click("Live transform");
+  EXPECT_EQ(read(settings_file()), OFF_TEXT) << "the click turns off what the page turned on";
+  EXPECT_EQ(mark("Live transform", false), 0);
 }
 
 TEST_F(ProgramTest, QuitExitsWithZeroWhileLiveTransformIsOn) {
