@@ -191,7 +191,7 @@ bool FakeApp::emit(std::string_view event, std::string payload_json) {
     const auto payload = nlohmann::json::parse(payload_json);
     request = Request{payload.at("id").get<std::uint64_t>(), payload.at("word").get<std::string>()};
   }
-  {
+  if (keep_records) {
     const std::lock_guard lock(mutex_);
     events_.emplace_back(event);
     payloads_.push_back(payload_json);

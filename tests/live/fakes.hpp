@@ -161,6 +161,8 @@ class FakeApp final : public App {
   FakePlatform& fake_platform() { return platform_; }
   // Called inside `emit` on the emitting thread; its answer is emit's. Set before use.
   std::function<bool(const Request&)> on_request;
+  // Off for long runs: emitted events are then not kept.
+  bool keep_records = true;
 
   std::vector<Request> requests() const;
   std::vector<std::string> events() const;
