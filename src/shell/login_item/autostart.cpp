@@ -15,11 +15,20 @@ std::string escape_value(std::string_view value) {
   std::string out;
   for (char c : value) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   if (!out.empty() && out.front() == ' ') out.replace(0, 1, "\\s");
@@ -63,7 +72,9 @@ std::optional<std::filesystem::path> autostart_directory() {
 
 AutostartEntry::AutostartEntry(std::string name, std::filesystem::path executable,
                                std::filesystem::path directory)
-    : name_(std::move(name)), executable_(std::move(executable)), directory_(std::move(directory)) {}
+    : name_(std::move(name)),
+      executable_(std::move(executable)),
+      directory_(std::move(directory)) {}
 
 std::optional<std::filesystem::path> AutostartEntry::file() const {
   auto directory = directory_.empty() ? autostart_directory() : directory_;

@@ -14,10 +14,17 @@ std::optional<std::string> xml_text(std::string_view text) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') return std::nullopt;
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -36,10 +43,14 @@ std::optional<std::string> launch_agent_plist(std::string_view label,
          "<plist version=\"1.0\">\n"
          "<dict>\n"
          "  <key>Label</key>\n"
-         "  <string>" + *label_text + "</string>\n"
+         "  <string>" +
+         *label_text +
+         "</string>\n"
          "  <key>ProgramArguments</key>\n"
          "  <array>\n"
-         "    <string>" + *program_text + "</string>\n"
+         "    <string>" +
+         *program_text +
+         "</string>\n"
          "  </array>\n"
          "  <key>RunAtLoad</key>\n"
          "  <true/>\n"

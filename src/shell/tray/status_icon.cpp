@@ -19,8 +19,7 @@ StatusIcon::StatusIcon(const Icon& icon, Menu& menu, std::function<void()> activ
   gtk_status_icon_set_visible(icon_, FALSE);
   gtk_status_icon_set_name(icon_, "imlovar");
   if (pixbuf) gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
-  g_signal_connect(icon_, "button-release-event", G_CALLBACK(&StatusIcon::on_button_release),
-                   this);
+  g_signal_connect(icon_, "button-release-event", G_CALLBACK(&StatusIcon::on_button_release), this);
   g_signal_connect(icon_, "popup-menu", G_CALLBACK(&StatusIcon::on_popup_menu), this);
 }
 

@@ -51,8 +51,7 @@ GVariant* empty_pixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"),
 
 std::string next_bus_name() {
   static std::atomic<unsigned> counter{0};
-  return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" +
-         std::to_string(++counter);
+  return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
 }
 
 }  // namespace
@@ -68,13 +67,11 @@ std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIte
   item->menu_ = &menu;
   item->callbacks_ = std::move(callbacks);
 
-  static const GDBusInterfaceVTable vtable = {&StatusNotifierItem::on_method_call,
-                                              &StatusNotifierItem::on_get_property,
-                                              nullptr,
-                                              {}};
+  static const GDBusInterfaceVTable vtable = {
+      &StatusNotifierItem::on_method_call, &StatusNotifierItem::on_get_property, nullptr, {}};
   GError* error = nullptr;
-  item->registration_ = g_dbus_connection_register_object(
-      connection, ITEM_PATH, interface_info(), &vtable, item.get(), nullptr, &error);
+  item->registration_ = g_dbus_connection_register_object(connection, ITEM_PATH, interface_info(),
+                                                          &vtable, item.get(), nullptr, &error);
   if (item->registration_ == 0) {
     std::string text = std::string("cannot export the tray item: ") + error->message;
     g_error_free(error);
@@ -90,9 +87,9 @@ std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIte
   dbusmenu_server_set_root(item->server_.get(), item->root_.get());
 
   item->bus_name_ = next_bus_name();
-  item->name_owner_ = g_bus_own_name_on_connection(connection, item->bus_name_.c_str(),
-                                                   G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr,
-                                                   nullptr, nullptr);
+  item->name_owner_ =
+      g_bus_own_name_on_connection(connection, item->bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
+                                   nullptr, nullptr, nullptr, nullptr);
   return item;
 }
 

@@ -24,7 +24,7 @@ inline constexpr const char* MENU_PATH = "/MenuBar";
 class StatusNotifierItem {
  public:
   struct Callbacks {
-    std::function<void()> activate;           // left click
+    std::function<void()> activate;              // left click
     std::function<void(int, int)> context_menu;  // a host that wants the item to open its menu
   };
 

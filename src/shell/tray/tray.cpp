@@ -32,11 +32,10 @@ struct Tray::State {
   static void on_watcher_appeared(GDBusConnection* connection, const char*, const char*,
                                   void* data) {
     auto* self = static_cast<State*>(data);
-    g_dbus_connection_call(connection, WATCHER_NAME, WATCHER_PATH, WATCHER_NAME,
-                           "RegisterStatusNotifierItem",
-                           g_variant_new("(s)", self->item->bus_name().c_str()), nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, -1, self->cancellable.get(),
-                           &State::on_registered, self);
+    g_dbus_connection_call(
+        connection, WATCHER_NAME, WATCHER_PATH, WATCHER_NAME, "RegisterStatusNotifierItem",
+        g_variant_new("(s)", self->item->bus_name().c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        self->cancellable.get(), &State::on_registered, self);
   }
 
   static void on_watcher_vanished(GDBusConnection*, const char*, void* data) {
@@ -45,8 +44,7 @@ struct Tray::State {
 
   static void on_registered(GObject* connection, GAsyncResult* result, void* data) {
     GError* error = nullptr;
-    GVariant* reply =
-        g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, &error);
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, &error);
     if (reply != nullptr) g_variant_unref(reply);
     if (error != nullptr) {
       bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);

@@ -106,8 +106,8 @@ class ProgramTest : public ::testing::Test {
   void launch(bool permission) {
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "XDG_CONFIG_HOME", config_.c_str(), TRUE);
-    env = g_environ_setenv(env, "IMLOVAR_FAKE_PERMISSION", permission ? "granted" : "missing",
-                           TRUE);
+    env =
+        g_environ_setenv(env, "IMLOVAR_FAKE_PERMISSION", permission ? "granted" : "missing", TRUE);
     env = g_environ_setenv(env, "IMLOVAR_FAKE_OPENED_LOG", opened_log().c_str(), TRUE);
     gchar* argv[] = {const_cast<gchar*>(IMLOVAR_TEST_PROGRAM), nullptr};
     GError* error = nullptr;
@@ -131,9 +131,9 @@ class ProgramTest : public ::testing::Test {
   // A call that the program answers from its main loop: once it returns, the program has handled
   // whatever reached it before (X events included, as GDK reads them all before dispatching).
   void sync_program() {
-    GVariant* reply = call(host_, item_.c_str(), "/StatusNotifierItem",
-                           "org.freedesktop.DBus.Properties", "Get",
-                           g_variant_new("(ss)", "org.kde.StatusNotifierItem", "Status"));
+    GVariant* reply =
+        call(host_, item_.c_str(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+             g_variant_new("(ss)", "org.kde.StatusNotifierItem", "Status"));
     if (reply != nullptr) g_variant_unref(reply);
     XSync(display_, False);
   }
@@ -286,9 +286,8 @@ TEST_F(ProgramTest, MarkFollowsThePanelsSwitch) {
   for (int attempt = 0; attempt < 5 && !fs::exists(settings_file()); ++attempt) {
     run("xdotool key Tab space");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    pump_until([&] {
-      return fs::exists(settings_file()) || std::chrono::steady_clock::now() > deadline;
-    });
+    pump_until(
+        [&] { return fs::exists(settings_file()) || std::chrono::steady_clock::now() > deadline; });
   }
   ASSERT_EQ(read(settings_file()), ON_TEXT);
   EXPECT_EQ(mark("Live transform"), 1) << "the menu opens showing the page's change";

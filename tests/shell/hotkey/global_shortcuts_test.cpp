@@ -16,9 +16,7 @@
 namespace imlovar::shell::hotkey {
 namespace {
 
-void run(const std::string& command) {
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 // Pumps the main loop until `done` holds; gives up after a generous time-out against hangs.
 template <typename Done>

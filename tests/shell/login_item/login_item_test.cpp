@@ -83,7 +83,8 @@ TEST_F(Autostart, OnWritesTheEntryOffRemovesItAskFollowsTheFile) {
 
 TEST_F(Autostart, TurningOnReplacesAStaleEntry) {
   fs::create_directories(dir_ / "autostart");
-  std::ofstream(dir_ / "autostart" / "Imlovar.desktop") << "[Desktop Entry]\nExec=/old/path/that/was/long\n";
+  std::ofstream(dir_ / "autostart" / "Imlovar.desktop")
+      << "[Desktop Entry]\nExec=/old/path/that/was/long\n";
   AutostartEntry entry("Imlovar", "/new", dir_ / "autostart");
   ASSERT_EQ(entry.enable(), std::nullopt);
   EXPECT_EQ(read(dir_ / "autostart" / "Imlovar.desktop"),
@@ -112,8 +113,10 @@ TEST_F(Autostart, DirectoryFollowsXdgConfigHomeThenHome) {
   EXPECT_TRUE(fs::exists(dir_ / "home" / ".config" / "autostart" / "Imlovar.desktop"));
 
   setenv("HOME", saved_home.c_str(), 1);
-  if (saved_config.empty()) unsetenv("XDG_CONFIG_HOME");
-  else setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+  if (saved_config.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
 }
 
 TEST(CurrentExecutable, IsTheCanonicalPathOfThisProgram) {
@@ -159,8 +162,8 @@ TEST_F(LaunchAgentFile, OnWritesTheListOffRemovesItAskFollowsTheFile) {
   const fs::path file = dir_ / "Library" / "LaunchAgents" / "Imlovar.plist";
   EXPECT_EQ(std::get<bool>(agent.is_enabled()), false);
   ASSERT_EQ(agent.enable(), std::nullopt);
-  EXPECT_EQ(read(file), *launch_agent_plist("Imlovar",
-                                            "/Applications/Imlovar.app/Contents/MacOS/imlovar"));
+  EXPECT_EQ(read(file),
+            *launch_agent_plist("Imlovar", "/Applications/Imlovar.app/Contents/MacOS/imlovar"));
   EXPECT_EQ(std::get<bool>(agent.is_enabled()), true);
   ASSERT_EQ(agent.disable(), std::nullopt);
   EXPECT_FALSE(fs::exists(file));

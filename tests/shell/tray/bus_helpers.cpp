@@ -56,8 +56,8 @@ GVariant* call(GDBusConnection* connection, const char* name, const char* path,
     bool done = false;
   } result;
   g_dbus_connection_call(
-      connection, name, path, interface, method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE,
-      15000, nullptr,
+      connection, name, path, interface, method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 15000,
+      nullptr,
       [](GObject* source, GAsyncResult* async, gpointer data) {
         auto* r = static_cast<Result*>(data);
         GError* error = nullptr;

@@ -1,10 +1,11 @@
 // Runs under tests/support/with-x.sh: a private X server and a private session bus. A test
 // StatusNotifierWatcher and a test host talk to the tray over the bus, as a desktop panel would.
+#include "shell/tray/tray.hpp"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include "bus_helpers.hpp"
-#include "shell/tray/tray.hpp"
 
 namespace imlovar::shell::tray {
 namespace {
@@ -99,9 +100,9 @@ TEST_F(TrayTest, ActivateIsALeftClick) {
 TEST_F(TrayTest, PropertiesShowTheIconInItsOwnColoursAndNoText) {
   make_tray();
   std::string name = register_with_watcher();
-  GVariant* reply = call(host_, name.c_str(), "/StatusNotifierItem",
-                         "org.freedesktop.DBus.Properties", "GetAll",
-                         g_variant_new("(s)", "org.kde.StatusNotifierItem"));
+  GVariant* reply =
+      call(host_, name.c_str(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "GetAll",
+           g_variant_new("(s)", "org.kde.StatusNotifierItem"));
   ASSERT_NE(reply, nullptr);
   GVariant* all = g_variant_get_child_value(reply, 0);
   GVariantDict dict;
