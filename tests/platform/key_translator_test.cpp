@@ -139,5 +139,17 @@ TEST(SpareKeys, RebindsTheLeastRecentlyUsedKeycodeOnlyWhenAllAreTaken) {
   EXPECT_FALSE(SpareKeys().choose(XKB_KEY_scedilla, {}));
 }
 
+TEST(SpareKeys, BindsAgainAKeycodeThatANewKeymapEmptied) {
+  SpareKeys spares;
+  const std::vector<std::uint8_t> unused = {250, 249};
+  ASSERT_EQ(spares.choose(XKB_KEY_scedilla, unused)->position.keycode, 250);
+  ASSERT_EQ(spares.choose(XKB_KEY_ccedilla, unused)->position.keycode, 249);
+  spares.keep_only_bound([](std::uint8_t keycode) { return keycode == 249 ? XKB_KEY_ccedilla : XKB_KEY_NoSymbol; });
+  EXPECT_FALSE(spares.choose(XKB_KEY_ccedilla, unused)->bind);
+  const auto again = spares.choose(XKB_KEY_scedilla, unused);
+  EXPECT_TRUE(again->bind);
+  EXPECT_EQ(again->position.keycode, 250);
+}
+
 }  // namespace
 }  // namespace imlovar::platform::x11

@@ -13,8 +13,6 @@
 namespace imlovar::platform::x11 {
 namespace {
 
-constexpr unsigned HELD_MODIFIERS = ShiftMask | ControlMask | Mod1Mask | Mod4Mask | Mod5Mask;
-
 // Scalar values of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::vector<char32_t> scalars_of(std::u16string_view text) {
   std::vector<char32_t> out;
@@ -35,9 +33,10 @@ std::vector<char32_t> scalars_of(std::u16string_view text) {
 
 }  // namespace
 
-// One burst on the poster's connection. Modifier keys the user still holds are let go for the
-// burst and pressed again after it, so that they do not change what is typed; everything is
-// flushed in one go when the batch ends.
+// One burst on the poster's connection. Keys the user still holds are let go first: a held
+// modifier would change what is typed (it is pressed again after the burst), and a held
+// character key (the terminator, typed an instant ago) would swallow our own press of it.
+// Everything is flushed in one go when the batch ends.
 class XtestBatch final : public live::EventBatch {
  public:
   XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock) : poster_(poster), lock_(std::move(lock)) {
@@ -46,8 +45,8 @@ class XtestBatch final : public live::EventBatch {
     if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
       group_ = state.group;
       locked_group_ = state.locked_group;
-      if (state.base_mods & HELD_MODIFIERS) release_held_modifiers();
     }
+    release_held_keys();
     shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
@@ -76,14 +75,14 @@ class XtestBatch final : public live::EventBatch {
     XTestFakeKeyEvent(poster_.display_.get(), keycode, down ? True : False, CurrentTime);
   }
 
-  void release_held_modifiers() {
+  void release_held_keys() {
     char keys[32];
     XQueryKeymap(poster_.display_.get(), keys);
     for (unsigned keycode = 8; keycode < 256; ++keycode) {
-      const bool down = (keys[keycode / 8] >> (keycode % 8)) & 1;
-      if (!down || !poster_.positions_.is_modifier_key(static_cast<std::uint8_t>(keycode))) continue;
-      held_.push_back(static_cast<std::uint8_t>(keycode));
-      fake(static_cast<std::uint8_t>(keycode), false);
+      if (((keys[keycode / 8] >> (keycode % 8)) & 1) == 0) continue;
+      const auto code = static_cast<std::uint8_t>(keycode);
+      fake(code, false);
+      if (poster_.positions_.is_modifier_key(code)) held_.push_back(code);
     }
   }
 
@@ -160,6 +159,12 @@ bool XtestPoster::reload_keymap() {
   XkbKeymapPtr keymap(xkb_x11_keymap_new_from_device(context_.get(), xcb_, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return false;
   keymap_ = std::move(keymap);
+  // A new keyboard description (setxkbmap) drops our bindings; check what the spare keys hold.
+  spares_.keep_only_bound([this](std::uint8_t keycode) {
+    const xkb_keysym_t* syms = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(keymap_.get(), keycode, 0, 0, &syms);
+    return count == 1 ? syms[0] : XKB_KEY_NoSymbol;
+  });
   positions_.build(keymap_.get(), spares_.keycodes());
   return true;
 }

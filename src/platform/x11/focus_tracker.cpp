@@ -1,5 +1,7 @@
 #include "platform/x11/focus_tracker.hpp"
 
+#include <pthread.h>
+
 #include <memory>
 #include <string>
 
@@ -145,7 +147,10 @@ struct FocusTracker::Loop {
 
 void FocusTracker::start() {
   if (thread_.joinable()) return;
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "imlovar-focus");
+    run();
+  });
 }
 
 void FocusTracker::run() {

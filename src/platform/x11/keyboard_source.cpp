@@ -1,6 +1,7 @@
 #include "platform/x11/keyboard_source.hpp"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 
 #include <span>
@@ -129,6 +130,7 @@ void RecordKeyboardSource::stop() {
 
 live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, const std::function<void()>& ready) {
   if (!wake_) return RunResult::NoTap;
+  pthread_setname_np(pthread_self(), "imlovar-keys");  // so that profilers can tell the tap thread
   const DisplayPtr control = open_display();
   if (!control) return RunResult::NoTap;
   int record_major = 0, record_minor = 0;

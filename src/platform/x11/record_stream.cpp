@@ -49,19 +49,19 @@ RecordedItem parse_recorded(bool from_client, std::uint32_t client, std::span<co
   return DeviceKey{type, data[1], read16(data, 28, swapped)};
 }
 
-void OwnEventMatcher::on_request(const FakeKeyRequest& request) {
+void RequestMatcher::on_request(const FakeKeyRequest& request) {
   if (pending_.size() == MAX_PENDING) pending_.pop_front();
-  pending_.push_back({request.type, request.keycode, request.client == own_client_});
+  pending_.push_back(request);
 }
 
-bool OwnEventMatcher::on_device_key(const DeviceKey& key) {
-  const auto match = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& pending) {
-    return pending.type == key.type && pending.keycode == key.keycode;
+std::optional<std::uint32_t> RequestMatcher::on_device_key(const DeviceKey& key) {
+  const auto match = std::find_if(pending_.begin(), pending_.end(), [&](const FakeKeyRequest& request) {
+    return request.type == key.type && request.keycode == key.keycode;
   });
-  if (match == pending_.end()) return false;  // a real key
-  const bool own = match->own;
+  if (match == pending_.end()) return std::nullopt;  // a real key
+  const std::uint32_t client = match->client;
   pending_.erase(pending_.begin(), std::next(match));
-  return own;
+  return client;
 }
 
 }  // namespace imlovar::platform::x11

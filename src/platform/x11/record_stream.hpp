@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -50,24 +51,29 @@ RecordedItem parse_recorded(bool from_client, std::uint32_t client, std::span<co
 // Matches each device key event with the XTEST request that caused it. The server handles the
 // request and then, before the next request, the event it queued; a request that caused no event
 // (a release of a key that is not down) is passed over.
+class RequestMatcher {
+ public:
+  void on_request(const FakeKeyRequest& request);
+  // The client whose request caused the event; absent for a real key.
+  std::optional<std::uint32_t> on_device_key(const DeviceKey& key);
+
+ private:
+  static constexpr std::size_t MAX_PENDING = 256;
+  std::deque<FakeKeyRequest> pending_;
+};
+
+// Tells this process's own events (sent on the connection with resource base `own_client`).
 class OwnEventMatcher {
  public:
   explicit OwnEventMatcher(std::uint32_t own_client) : own_client_(own_client) {}
 
-  void on_request(const FakeKeyRequest& request);
+  void on_request(const FakeKeyRequest& request) { requests_.on_request(request); }
   // True when the event came from one of this process's requests.
-  bool on_device_key(const DeviceKey& key);
+  bool on_device_key(const DeviceKey& key) { return requests_.on_device_key(key) == own_client_; }
 
  private:
-  struct Pending {
-    std::uint8_t type;
-    std::uint8_t keycode;
-    bool own;
-  };
-  static constexpr std::size_t MAX_PENDING = 256;
-
   std::uint32_t own_client_;
-  std::deque<Pending> pending_;
+  RequestMatcher requests_;
 };
 
 }  // namespace imlovar::platform::x11

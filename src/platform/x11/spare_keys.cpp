@@ -15,8 +15,10 @@ std::optional<SpareKeys::Choice> SpareKeys::choose(xkb_keysym_t keysym, const st
       return Choice{{keycodes_[i], KeyPosition::ANY_GROUP, shift}, false, lower, upper};
     }
   }
-  std::size_t slot = entries_.size();
-  if (keycodes_.size() < MAX_KEYS) {
+  std::size_t slot = static_cast<std::size_t>(
+      std::find_if(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.lower == 0; }) -
+      entries_.begin());
+  if (slot == entries_.size() && keycodes_.size() < MAX_KEYS) {
     const auto free = std::find_if(unused.begin(), unused.end(), [&](std::uint8_t keycode) {
       return std::find(keycodes_.begin(), keycodes_.end(), keycode) == keycodes_.end();
     });
@@ -33,6 +35,12 @@ std::optional<SpareKeys::Choice> SpareKeys::choose(xkb_keysym_t keysym, const st
   }
   entries_[slot] = {lower, upper, clock_};
   return Choice{{keycodes_[slot], KeyPosition::ANY_GROUP, shift}, true, lower, upper};
+}
+
+void SpareKeys::keep_only_bound(const std::function<xkb_keysym_t(std::uint8_t)>& bound) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].lower != 0 && bound(keycodes_[i]) != entries_[i].lower) entries_[i].lower = entries_[i].upper = 0;
+  }
 }
 
 bool SpareKeys::covers(std::uint8_t first, std::uint8_t count) const {

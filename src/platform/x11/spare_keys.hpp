@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,10 @@ class SpareKeys {
   // Where to type `keysym`, given the keycodes that are free in the keymap; absent when there
   // is no spare keycode at all.
   std::optional<Choice> choose(xkb_keysym_t keysym, const std::vector<std::uint8_t>& unused);
+
+  // After a keymap change: keycodes whose first level no longer holds our character are
+  // bound again when next needed. `bound(keycode)` reads a keycode's first keysym.
+  void keep_only_bound(const std::function<xkb_keysym_t(std::uint8_t)>& bound);
 
   const std::vector<std::uint8_t>& keycodes() const { return keycodes_; }
   // True when every keycode from `first` on, `count` of them, is a spare one.

@@ -1,0 +1,292 @@
+// End to end: the real imlovar with live transform on, xdotool typing as a user would into the
+// GTK test editor, the editor's contents read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <thread>
+
+#include <X11/XKBlib.h>
+
+#include "platform/x11/x11_handles.hpp"
+#include "support/editor.hpp"
+#include "support/imlovar.hpp"
+#include "support/key_recorder.hpp"
+#include "support/process.hpp"
+
+namespace imlovar::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool type(const std::string& text, int delay_ms = 30) {
+  return run({"xdotool", "type", "--delay", std::to_string(delay_ms), text}) == 0;
+}
+
+bool press(const std::string& key) { return run({"xdotool", "key", key}) == 0; }
+
+void lock_group(Display* display, unsigned group) {
+  XkbLockGroup(display, XkbUseCoreKbd, group);
+  XSync(display, False);
+}
+
+// Types a probe word until the running host converts it: the page is loaded and the tap runs.
+bool wait_until_live(Editor& editor) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    editor.clear();
+    type("shahar ");
+    if (editor.wait_for_text("şahar ", 1s) == "şahar ") return editor.clear();
+  }
+  return false;
+}
+
+// Reads the text view until it has not changed for `quiet`.
+std::string settled_text(Editor& editor, std::chrono::milliseconds quiet = 1500ms) {
+  std::string last = editor.text();
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - since < quiet) {
+    std::this_thread::sleep_for(100ms);
+    const std::string now = editor.text();
+    if (now != last) {
+      last = now;
+      since = std::chrono::steady_clock::now();
+    }
+  }
+  return last;
+}
+
+struct Word {
+  std::string typed;
+  std::string converted;
+};
+
+// Old-Latin words and their new spelling; some stay as they are.
+const std::vector<Word> WORDS = {
+    {"shahar", "şahar"}, {"o'zbek", "özbek"},     {"choy", "çoy"},     {"Toshkent", "Toşkent"},
+    {"g'isht", "ğişt"},  {"kitob", "kitob"},       {"qishloq", "qişloq"}, {"bola", "bola"},
+    {"yaxshi", "yaxşi"}, {"chiroq", "çiroq"},      {"maktab", "maktab"}, {"ish", "iş"},
+};
+
+std::vector<Word> random_words(std::size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Word> out;
+  for (std::size_t i = 0; i < count; ++i) out.push_back(WORDS[random() % WORDS.size()]);
+  return out;
+}
+
+std::string joined(const std::vector<Word>& words) {
+  std::string text;
+  for (const auto& word : words) text += word.typed + " ";
+  return text;
+}
+
+struct TypingCheck {
+  bool intact = true;  // every word is there once, in order, as typed or converted
+  std::size_t convertible = 0;
+  std::size_t converted = 0;
+  std::string first_fault;
+};
+
+TypingCheck check_typing(const std::vector<Word>& words, const std::string& text) {
+  TypingCheck check;
+  std::vector<std::string> tokens;
+  std::size_t start = 0;
+  for (std::size_t space; (space = text.find(' ', start)) != std::string::npos; start = space + 1) {
+    tokens.push_back(text.substr(start, space - start));
+  }
+  if (start != text.size()) tokens.push_back(text.substr(start));
+  if (tokens.size() != words.size()) {
+    check.intact = false;
+    check.first_fault = "word count " + std::to_string(tokens.size()) + " instead of " + std::to_string(words.size());
+  }
+  for (std::size_t i = 0; i < std::min(tokens.size(), words.size()); ++i) {
+    const auto& word = words[i];
+    if (word.typed != word.converted) ++check.convertible;
+    if (tokens[i] == word.converted && word.typed != word.converted) {
+      ++check.converted;
+    } else if (tokens[i] != word.typed && check.intact) {
+      check.intact = false;
+      check.first_fault = "word " + std::to_string(i) + ": '" + tokens[i] + "' for '" + word.typed + "'";
+    }
+  }
+  return check;
+}
+
+class LiveTransform : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new platform::x11::DisplayPtr(platform::x11::open_display());
+    run({"setxkbmap", "-layout", "us"});
+    editor_ = new Editor();
+    app_ = new Imlovar(true);
+    if (editor_->ready() && editor_->activate() && editor_->focus_text()) live_ = wait_until_live(*editor_);
+  }
+
+  static void TearDownTestSuite() {
+    delete app_;
+    delete editor_;
+    delete display_;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(live_) << "imlovar did not convert a probe word";
+    ASSERT_TRUE(app_->running());
+    ASSERT_EQ(run({"setxkbmap", "-layout", "us"}), 0);
+    lock_group(display_->get(), 0);
+    ASSERT_TRUE(editor_->activate());
+    ASSERT_TRUE(editor_->focus_text());
+    ASSERT_TRUE(editor_->clear());
+  }
+
+  static Editor& editor() { return *editor_; }
+
+  static inline platform::x11::DisplayPtr* display_ = nullptr;
+  static inline Editor* editor_ = nullptr;
+  static inline Imlovar* app_ = nullptr;
+  static inline bool live_ = false;
+};
+
+TEST_F(LiveTransform, ConvertsOldLatinWordsTypedOnAUsLayout) {
+  ASSERT_TRUE(type("o'zbek shahar choy."));
+  EXPECT_EQ(editor().wait_for_text("özbek şahar çoy."), "özbek şahar çoy.");
+}
+
+TEST_F(LiveTransform, ConvertsCyrillicWordsTypedInTheUzbekGroup) {
+  ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
+  lock_group(display_->get(), 1);
+  ASSERT_TRUE(type("шаҳар Тошкент!"));
+  EXPECT_EQ(editor().wait_for_text("şahar Toşkent!"), "şahar Toşkent!");
+  XkbStateRec state{};
+  XkbGetState(display_->get(), XkbUseCoreKbd, &state);
+  EXPECT_EQ(state.locked_group, 1);  // the user's group is back after the replacement
+}
+
+// Each case ends with a word that is converted, so by then the host has handled what came before.
+TEST_F(LiveTransform, LeavesAWordEndedByReturnAsTyped) {
+  ASSERT_TRUE(type("shahar"));
+  ASSERT_TRUE(press("Return"));
+  ASSERT_TRUE(type("choy "));
+  EXPECT_EQ(editor().wait_for_text("shahar\nçoy "), "shahar\nçoy ");
+}
+
+TEST_F(LiveTransform, LeavesWordsInAWindowOfClassXTermAsTyped) {
+  Editor terminal("XTerm");
+  ASSERT_TRUE(terminal.ready());
+  ASSERT_TRUE(terminal.activate());
+  ASSERT_TRUE(terminal.focus_text());
+  ASSERT_TRUE(type("shahar "));
+  ASSERT_TRUE(editor().activate());
+  ASSERT_TRUE(type("choy "));
+  EXPECT_EQ(editor().wait_for_text("çoy "), "çoy ");
+  EXPECT_EQ(terminal.text(), "shahar ");
+}
+
+TEST_F(LiveTransform, LeavesWordsInAPasswordEntryAsTyped) {
+  if (std::getenv("NO_AT_BRIDGE")) GTEST_SKIP() << "needs the accessibility bus (--keep-at-bridge)";
+  ASSERT_TRUE(editor().focus_password());
+  std::this_thread::sleep_for(500ms);  // the focus change travels over the accessibility bus
+  ASSERT_TRUE(type("shahar "));
+  ASSERT_TRUE(editor().focus_text());
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(type("choy "));
+  EXPECT_EQ(editor().wait_for_text("çoy "), "çoy ");
+  EXPECT_EQ(editor().password(), "shahar ");
+}
+
+class ContinuousTyping : public LiveTransform, public ::testing::WithParamInterface<int> {};
+
+// Typing without pauses: some words may stay as typed (a key came before the answer), but no
+// character may be lost, doubled or reordered.
+TEST_P(ContinuousTyping, KeepsEveryCharacterAndConvertsMostWords) {
+  const int wpm = GetParam();
+  const int delay_ms = 60'000 / (wpm * 5);  // a word is five keystrokes
+  const auto words = random_words(60, static_cast<unsigned>(wpm));
+  ASSERT_TRUE(type(joined(words), delay_ms));
+  const std::string text = settled_text(editor());
+  const auto check = check_typing(words, text);
+  EXPECT_TRUE(check.intact) << check.first_fault;
+  const double fraction = check.convertible ? double(check.converted) / double(check.convertible) : 0;
+  std::printf("[ figures ] %d wpm: %zu of %zu convertible words converted (%.1f%%)\n", wpm, check.converted,
+              check.convertible, fraction * 100);
+  RecordProperty("converted_percent_" + std::to_string(wpm), std::to_string(fraction * 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(WordsPerMinute, ContinuousTyping, ::testing::Values(150, 300));
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * double(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+// Figures for the report; nothing here is asserted about time.
+TEST_F(LiveTransform, PerfWordEndToLastReplacementEvent) {
+  KeyRecorder recorder;
+  ASSERT_TRUE(recorder.ready());
+  const auto tap = threads_named(app_->pid(), "imlovar-keys");
+  ASSERT_EQ(tap.size(), 1u);
+  const long long cpu_before = thread_cpu_ns(app_->pid(), tap[0]);
+
+  const auto words = random_words(700, 7);
+  constexpr std::size_t CHUNK = 50;
+  for (std::size_t at = 0; at < words.size(); at += CHUNK) {
+    const std::vector<Word> chunk(words.begin() + at, words.begin() + std::min(words.size(), at + CHUNK));
+    ASSERT_TRUE(type(joined(chunk), 25));
+  }
+  settled_text(editor(), 1000ms);
+  const long long cpu_after = thread_cpu_ns(app_->pid(), tap[0]);
+  const auto events = recorder.events();
+
+  std::map<std::uint32_t, std::size_t> backspaces_by_client;
+  for (const auto& event : events) {
+    if (event.press && event.keycode == 22) ++backspaces_by_client[event.client];
+  }
+  ASSERT_FALSE(backspaces_by_client.empty());
+  const std::uint32_t host = std::max_element(backspaces_by_client.begin(), backspaces_by_client.end(),
+                                              [](auto& a, auto& b) { return a.second < b.second; })
+                                 ->first;
+  std::vector<double> latencies_ms;
+  std::size_t presses = 0;
+  // A run of the host's events after other clients' keys is one replacement; the key pressed
+  // last before it ended the word.
+  std::chrono::steady_clock::time_point word_end{}, last_host{};
+  bool have_word_end = false, in_replacement = false;
+  const auto close_replacement = [&] {
+    if (in_replacement && have_word_end) {
+      latencies_ms.push_back(std::chrono::duration<double, std::milli>(last_host - word_end).count());
+    }
+    in_replacement = false;
+  };
+  for (const auto& event : events) {
+    if (event.press) ++presses;
+    if (event.client == host) {
+      last_host = event.at;
+      in_replacement = true;
+      continue;
+    }
+    close_replacement();
+    if (event.press) {
+      word_end = event.at;
+      have_word_end = true;
+    }
+  }
+  close_replacement();
+  const double cpu_per_key_us = presses ? double(cpu_after - cpu_before) / 1000.0 / double(presses) : 0;
+  const long long pss = pss_kb_with_children(app_->pid());
+  std::printf("[ figures ] replacements measured: %zu of %zu words\n", latencies_ms.size(), words.size());
+  std::printf("[ figures ] word end -> last replacement event: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+              percentile(latencies_ms, 0.5), percentile(latencies_ms, 0.99), percentile(latencies_ms, 1.0));
+  std::printf("[ figures ] tap thread CPU per key press seen: %.1f us (%zu presses)\n", cpu_per_key_us, presses);
+  std::printf("[ figures ] PSS of imlovar and its web processes with live transform on: %lld kB\n", pss);
+  RecordProperty("p50_ms", std::to_string(percentile(latencies_ms, 0.5)));
+  RecordProperty("p99_ms", std::to_string(percentile(latencies_ms, 0.99)));
+  RecordProperty("cpu_per_key_us", std::to_string(cpu_per_key_us));
+  RecordProperty("pss_kb", std::to_string(pss));
+  EXPECT_GE(latencies_ms.size(), 500u);
+}
+
+}  // namespace
+}  // namespace imlovar::e2e

@@ -1,0 +1,34 @@
+// The real imlovar of this build, started with live transform on or off in its settings file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+
+namespace imlovar::e2e {
+
+// Writes the settings file under $XDG_CONFIG_HOME as the user's last choice.
+bool write_settings(bool enabled);
+std::string read_settings();
+
+class Imlovar {
+ public:
+  explicit Imlovar(bool enabled);
+  bool running() const { return child_ && child_->running(); }
+  pid_t pid() const { return child_ ? child_->pid() : -1; }
+  void stop() { child_.reset(); }
+
+ private:
+  std::unique_ptr<Child> child_;
+};
+
+// The ids of the process's threads called `name`.
+std::vector<int> threads_named(pid_t pid, const std::string& name);
+// Nanoseconds a thread spent on a CPU (from schedstat); -1 when unknown.
+long long thread_cpu_ns(pid_t pid, int tid);
+// Proportional set size in kB of `pid` and all of its descendants.
+long long pss_kb_with_children(pid_t pid);
+
+}  // namespace imlovar::e2e
