@@ -84,10 +84,21 @@ std::variant<std::unique_ptr<Tray>, std::string> Tray::create(const Icon& icon,
     return std::unique_ptr<Tray>(new Tray(std::move(state)));
   }
 
-  auto on_context_menu = [raw](int, int) {
-    // Hosts that do not read the exported menu ask the item to open it itself.
+  auto on_context_menu = [raw](int x, int y) {
+    // Hosts that do not read the exported menu ask the item to open it at a screen point.
     raw->menu->before_show();
-    gtk_menu_popup_at_pointer(GTK_MENU(raw->menu->widget()), nullptr);
+    // GTK wants the event that opened a menu; a press of the pointer stands for the host's click.
+    GdkWindow* root = gdk_get_default_root_window();
+    std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> press(gdk_event_new(GDK_BUTTON_PRESS),
+                                                               &gdk_event_free);
+    press->button.window = GDK_WINDOW(g_object_ref(root));
+    press->button.button = GDK_BUTTON_SECONDARY;
+    press->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(
+        press.get(), gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    GdkRectangle point{x, y, 1, 1};
+    gtk_menu_popup_at_rect(GTK_MENU(raw->menu->widget()), root, &point, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, press.get());
   };
   auto item = StatusNotifierItem::create(state->connection.get(), icon, *state->menu,
                                          {on_activate, on_context_menu});

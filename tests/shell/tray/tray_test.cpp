@@ -97,6 +97,21 @@ TEST_F(TrayTest, ActivateIsALeftClick) {
   EXPECT_TRUE(clicks_.empty());
 }
 
+TEST_F(TrayTest, ContextMenuOpensTheMenuWithFreshMarks) {
+  make_tray();
+  std::string name = register_with_watcher();
+  int refreshed = 0;
+  menu_->set_before_show([&] { ++refreshed; });
+  GVariant* reply = call(host_, name.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+                         "ContextMenu", g_variant_new("(ii)", 10, 10));
+  ASSERT_NE(reply, nullptr);
+  g_variant_unref(reply);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_TRUE(pump_until([&] { return gtk_widget_get_mapped(menu_->widget()); }));
+  EXPECT_EQ(activations_, 0) << "a right click leaves the panel alone";
+  gtk_menu_popdown(GTK_MENU(menu_->widget()));
+}
+
 TEST_F(TrayTest, PropertiesShowTheIconInItsOwnColoursAndNoText) {
   make_tray();
   std::string name = register_with_watcher();
