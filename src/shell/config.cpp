@@ -72,13 +72,16 @@ std::string origin_of(std::string_view url) {
 }
 
 std::variant<Config, std::string> make_config() {
-  Config config{
+  return check_config({
       .identity = identity(),
       .windows = {panel_window()},
       .page_origin = {},
       .page_base = page_base(),
       .permissions = permissions(),
-  };
+  });
+}
+
+std::variant<Config, std::string> check_config(Config config) {
   if (!is_semantic_version(config.identity.version)) {
     return "invalid version in the configuration: " + config.identity.version;
   }

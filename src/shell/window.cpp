@@ -49,11 +49,18 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
   window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
   GtkWindow* window = window_.get();
   gtk_window_set_title(window, config.title.c_str());
-  gtk_widget_set_size_request(GTK_WIDGET(window), config.width, config.height);
   gtk_window_set_default_size(window, config.width, config.height);
   if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_decorated(window, config.decorations);
-  gtk_window_set_resizable(window, config.resizable);
+  // The page's layout would otherwise grow the window to its content; fixed size hints keep the
+  // inner size, and equal minimum and maximum are what "not resizable" means to window managers.
+  if (!config.resizable) {
+    GdkGeometry size{};
+    size.min_width = size.max_width = config.width;
+    size.min_height = size.max_height = config.height;
+    gtk_window_set_geometry_hints(window, nullptr, &size,
+                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  }
   gtk_window_set_keep_above(window, config.always_on_top);
   gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
   gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
@@ -69,6 +76,7 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
 }
 
 Window::~Window() {
+  if (focus_check_ != 0) g_source_remove(focus_check_);
   g_signal_handlers_disconnect_by_data(content_.get(), this);
   g_signal_handlers_disconnect_by_data(webview_.get(), this);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
@@ -125,10 +133,24 @@ gboolean Window::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
   return FALSE;
 }
 
+// A focus-out can be followed at once by a focus-in: without a window manager, a window that
+// the pointer is over first holds the focus through the pointer and then gets it for real. The
+// window has lost the keyboard focus only if it is still without it once those events are in.
 gboolean Window::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<Window*>(self);
-  window->application_.window_event(*window, WindowEvent::FocusLost);
+  if (window->focus_check_ == 0) {
+    window->focus_check_ = g_idle_add(&Window::check_focus_lost, window);
+  }
   return FALSE;
+}
+
+gboolean Window::check_focus_lost(gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  window->focus_check_ = 0;
+  if (!window->closed_ && !gtk_window_is_active(window->window_.get())) {
+    window->application_.window_event(*window, WindowEvent::FocusLost);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

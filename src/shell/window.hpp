@@ -52,6 +52,7 @@ class Window {
  private:
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean check_focus_lost(gpointer self);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
@@ -65,6 +66,7 @@ class Window {
   std::string label_;
   std::string page_origin_;
   bool closed_ = false;
+  guint focus_check_ = 0;
   GObjectPtr<GtkWindow> window_;
   GObjectPtr<WebKitWebView> webview_;
   GObjectPtr<WebKitUserContentManager> content_;
