@@ -153,6 +153,12 @@ TEST_F(LiveTransform, ConvertsOldLatinWordsTypedOnAUsLayout) {
   EXPECT_EQ(editor().wait_for_text("özbek şahar çoy."), "özbek şahar çoy.");
 }
 
+// Shift pressed for a capital or for "!" is no key of its own to the word.
+TEST_F(LiveTransform, ConvertsWordsWithCapitalsAndShiftedTerminators) {
+  ASSERT_TRUE(type("Toshkent! O'ZBEK? G'isht:"));
+  EXPECT_EQ(editor().wait_for_text("Toşkent! ÖZBEK? Ğişt:"), "Toşkent! ÖZBEK? Ğişt:");
+}
+
 TEST_F(LiveTransform, ConvertsCyrillicWordsTypedInTheUzbekGroup) {
   ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
   lock_group(display_->get(), 1);

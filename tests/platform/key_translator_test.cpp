@@ -29,7 +29,7 @@ TEST(KeyTranslator, GivesTextUnderTheActiveGroupAndModifiers) {
   };
   const std::vector<Case> cases = {
       {KEY_A, 0, "a"},          {KEY_A, SHIFT, "A"},         {KEY_A, LOCK, "A"},
-      {KEY_1, SHIFT, "!"},      {KEY_A, SECOND_GROUP, "ф"},  {KEY_A, SECOND_GROUP | SHIFT, "Ф"},
+      {KEY_1, SHIFT, "!"},      {KEY_1, SHIFT | SECOND_GROUP, "!"}, {KEY_A, SECOND_GROUP, "ф"},  {KEY_A, SECOND_GROUP | SHIFT, "Ф"},
       {KEY_H, SECOND_GROUP, "р"}, {KEY_BACKSPACE, SECOND_GROUP, "\b"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(translator, c.keycode, c.state), c.text) << int(c.keycode) << " " << c.state;

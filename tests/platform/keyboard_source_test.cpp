@@ -93,8 +93,8 @@ TEST_F(KeyboardSourceTest, ReportsCommandAndControlAndShiftedText) {
     running.sink.clear();
     ASSERT_EQ(run({"xdotool", "key", c.chord}), 0);
     const auto keys = running.sink.settle();
-    ASSERT_FALSE(keys.empty()) << c.chord;
-    const RecordedKey& last = keys.back();  // modifier presses come first
+    ASSERT_EQ(keys.size(), 1u) << c.chord;  // modifier keys themselves are not reported
+    const RecordedKey& last = keys.back();
     if (c.text) {
       EXPECT_EQ(last.text, c.text) << c.chord;
     }

@@ -125,6 +125,13 @@ TEST(KeyCodes, MapsKeysymsOntoTheClassifiersNumbersAndBack) {
     EXPECT_EQ(classifier_key_code(other), 0) << other;
   }
   EXPECT_EQ(keysym_for_classifier_key(0), XKB_KEY_NoSymbol);
+  for (const xkb_keysym_t modifier : {XKB_KEY_Shift_L, XKB_KEY_Control_R, XKB_KEY_Alt_L, XKB_KEY_Super_L,
+                                      XKB_KEY_ISO_Level3_Shift, XKB_KEY_ISO_Next_Group, XKB_KEY_Caps_Lock}) {
+    EXPECT_TRUE(is_modifier_keysym(modifier)) << modifier;
+  }
+  for (const xkb_keysym_t other : {XKB_KEY_a, XKB_KEY_exclam, XKB_KEY_BackSpace, XKB_KEY_F12, XKB_KEY_Menu}) {
+    EXPECT_FALSE(is_modifier_keysym(other)) << other;
+  }
   EXPECT_EQ(keysym_for_classifier_key(7), XKB_KEY_NoSymbol);
 }
 

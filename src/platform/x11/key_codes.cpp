@@ -49,6 +49,12 @@ std::int64_t classifier_key_code(xkb_keysym_t keysym) {
   return 0;
 }
 
+bool is_modifier_keysym(xkb_keysym_t keysym) {
+  return (keysym >= XKB_KEY_Shift_L && keysym <= XKB_KEY_Hyper_R) ||        // Shift ... Hyper
+         (keysym >= XKB_KEY_ISO_Lock && keysym <= XKB_KEY_ISO_Last_Group_Lock) ||  // AltGr, group keys
+         keysym == XKB_KEY_Mode_switch || keysym == XKB_KEY_Num_Lock;
+}
+
 xkb_keysym_t keysym_for_classifier_key(std::int64_t key_code) {
   if (key_code == 0) return XKB_KEY_NoSymbol;
   for (const auto& [sym, code] : KEYSYM_CODES) {

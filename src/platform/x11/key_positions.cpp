@@ -4,28 +4,21 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include "platform/x11/key_codes.hpp"
+
 namespace imlovar::platform::x11 {
 namespace {
 
-bool is_modifier_keysym(xkb_keysym_t keysym) {
+// A modifier held for a chord; lock keys are left out, pressing them again would toggle them.
+bool is_held_modifier(xkb_keysym_t keysym) {
   switch (keysym) {
-    case XKB_KEY_Shift_L:
-    case XKB_KEY_Shift_R:
-    case XKB_KEY_Control_L:
-    case XKB_KEY_Control_R:
-    case XKB_KEY_Alt_L:
-    case XKB_KEY_Alt_R:
-    case XKB_KEY_Meta_L:
-    case XKB_KEY_Meta_R:
-    case XKB_KEY_Super_L:
-    case XKB_KEY_Super_R:
-    case XKB_KEY_Hyper_L:
-    case XKB_KEY_Hyper_R:
-    case XKB_KEY_ISO_Level3_Shift:
-    case XKB_KEY_Mode_switch:
-      return true;
-    default:
+    case XKB_KEY_Caps_Lock:
+    case XKB_KEY_Shift_Lock:
+    case XKB_KEY_Num_Lock:
       return false;
+    default:
+      return is_modifier_keysym(keysym) && (keysym < XKB_KEY_ISO_Lock || keysym > XKB_KEY_ISO_Last_Group_Lock ||
+                                            keysym == XKB_KEY_ISO_Level3_Shift || keysym == XKB_KEY_ISO_Level5_Shift);
   }
 }
 
@@ -60,7 +53,7 @@ void KeyPositions::build(xkb_keymap* keymap, const std::vector<std::uint8_t>& re
         const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, layout, level, &syms);
         if (count <= 0) continue;
         has_symbol = true;
-        if (level == 0 && is_modifier_keysym(syms[0])) modifier_keys_[keycode] = true;
+        if (level == 0 && is_held_modifier(syms[0])) modifier_keys_[keycode] = true;
         if (count != 1) continue;
         const int needs_shift = shift_needed(keymap, keycode, layout, level, shift);
         if (needs_shift < 0) continue;

@@ -21,6 +21,7 @@ class KeyTranslator {
   struct Translation {
     std::int64_t key_code = 0;
     std::u16string_view text;  // valid until the next call
+    bool modifier = false;     // a modifier or layout-switching key
   };
 
   KeyTranslator();

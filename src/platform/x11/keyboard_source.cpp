@@ -75,6 +75,9 @@ struct Session {
     const bool own = matcher.on_device_key(key);
     if (key.type != KEY_PRESS) return;
     const auto translation = translator.translate(key.keycode, key.state);
+    // Modifier changes are not key presses to the live pipeline: Shift held for a capital or
+    // for "!" must not end the word being typed.
+    if (translation.modifier) return;
     live::KeyEvent event;
     event.key_code = translation.key_code;
     event.command = (key.state & (Mod1Mask | Mod4Mask)) != 0;
