@@ -84,8 +84,10 @@ TEST_F(SwitchingOff, FromTheTrayMenuAndOnAgain) {
 
 TEST_F(SwitchingOff, FromThePanelPage) {
   ASSERT_EQ(run({"xdotool", "key", "alt+shift+a"}), 0);  // the global shortcut shows the panel
-  std::this_thread::sleep_for(500ms);
-  ASSERT_EQ(run({"xdotool", "key", "Tab", "space"}), 0);  // the page's only control is the switch
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(run({"xdotool", "key", "Tab"}), 0);  // the page's only control is the switch
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(run({"xdotool", "key", "space"}), 0);
   ASSERT_TRUE(settings_become(OFF_TEXT));
   EXPECT_EQ(tray_.toggle_state(item_, "Live transform"), 0);
   expect_words_stay();

@@ -116,6 +116,12 @@ struct TrayHost::State {
   std::vector<Item> layout(const std::string& item) {
     std::vector<Item> out;
     if (!connection) return out;
+    // A panel tells the menu it is about to be shown before it reads it.
+    if (GVariant* shown = g_dbus_connection_call_sync(connection, item.c_str(), "/MenuBar", "com.canonical.dbusmenu",
+                                                      "AboutToShow", g_variant_new("(i)", 0), nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr)) {
+      g_variant_unref(shown);
+    }
     GVariant* reply = g_dbus_connection_call_sync(
         connection, item.c_str(), "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
         g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
