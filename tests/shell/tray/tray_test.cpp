@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 #include "bus_helpers.hpp"
+#include "xembed_tray.hpp"
 
 namespace imlovar::shell::tray {
 namespace {
@@ -14,6 +17,8 @@ using testing::call;
 using testing::get_layout;
 using testing::pump_until;
 using testing::TestWatcher;
+
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 Icon test_icon() {
   Icon icon{32, 32, std::vector<std::uint8_t>(32 * 32 * 4)};
@@ -224,6 +229,30 @@ TEST_F(TrayTest, AClickFlipsACheckMarkBeforeTheHandlerRuns) {
   EXPECT_EQ(live_mark_in_handler_, true);
   pump_until([] { return true; });
   EXPECT_EQ(get_layout(host_, name)[1].toggle_state, 1);
+}
+
+TEST_F(TrayTest, WithOnlyAnXEmbedTrayTheIconDocksAndTakesClicks) {
+  testing::XEmbedTray xembed;
+  make_tray();
+  int refreshed = 0;
+  menu_->set_before_show([&] { ++refreshed; });
+  ASSERT_TRUE(pump_until([&] {
+    xembed.process();
+    return xembed.any_icon_viewable();
+  }));
+  EXPECT_EQ(tray_->shown(), Tray::Shown::StatusIcon);
+
+  run("xdotool mousemove " + std::to_string(xembed.slot_x()) + " " +
+      std::to_string(xembed.slot_y()) + " click 1");
+  EXPECT_TRUE(pump_until([&] { return activations_ == 1; })) << "a left click activates";
+  EXPECT_FALSE(gtk_widget_get_mapped(menu_->widget())) << "and opens no menu";
+
+  run("xdotool click 3");
+  EXPECT_TRUE(pump_until([&] { return gtk_widget_get_mapped(menu_->widget()); }))
+      << "a right click opens the menu";
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(activations_, 1) << "and leaves the panel alone";
+  gtk_menu_popdown(GTK_MENU(menu_->widget()));
 }
 
 TEST(MenuTest, RepeatedOrEmptyIdsAreRefused) {
