@@ -1,0 +1,170 @@
+// Timings of the real application under an X server (run it through tests/support/with-x.sh):
+//   - start-up: from main() to the page's transform responder answering its first request;
+//   - the round trip of one word: event to the page, the page's responder, the command back;
+//   - memory: PSS of the host and its web processes, idle with the panel hidden.
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/run.hpp"
+#include "live/bridge.hpp"
+
+namespace {
+
+using namespace imlovar;
+using Clock = std::chrono::steady_clock;
+
+constexpr int WARM_UP = 200;
+constexpr int ROUND_TRIPS = 3000;
+
+Clock::time_point main_entered;
+
+// Sum of Pss over `root` and every process below it, in kB.
+long pss_of_tree(pid_t root) {
+  std::vector<pid_t> tree{root};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      std::getline(stat, line);
+      const auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      char state = 0;
+      pid_t parent = 0;
+      std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
+      const pid_t pid = std::stoi(name);
+      if (std::find(tree.begin(), tree.end(), parent) != tree.end() &&
+          std::find(tree.begin(), tree.end(), pid) == tree.end()) {
+        tree.push_back(pid);
+        grew = true;
+      }
+    }
+  }
+  long total = 0;
+  for (pid_t pid : tree) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string key; rollup >> key;) {
+      long value = 0;
+      if (key == "Pss:" && rollup >> value) total += value;
+      rollup.ignore(1 << 20, '\n');
+    }
+  }
+  return total;
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+struct Bench {
+  shell::Application* application = nullptr;
+  double ready_ms = 0;  // the loop runs, the panel exists, the setup hook has run
+  double startup_ms = 0;
+  std::vector<double> round_trips_us;
+  int unanswered = 0;
+};
+
+void finish(Bench& bench) {
+  g_timeout_add_seconds(3, [](gpointer data) -> gboolean {
+    auto& bench = *static_cast<Bench*>(data);
+    const long pss_kb = pss_of_tree(getpid());
+    std::printf("start-up to event loop ready: %.1f ms\n", bench.ready_ms);
+    std::printf("start-up to responder ready: %.1f ms\n", bench.startup_ms);
+    std::printf("round trip (%zu words, %d unanswered): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                bench.round_trips_us.size(), bench.unanswered,
+                percentile(bench.round_trips_us, 0.50) / 1000.0,
+                percentile(bench.round_trips_us, 0.99) / 1000.0,
+                percentile(bench.round_trips_us, 1.0) / 1000.0);
+    std::printf("PSS, host and web processes, idle with the panel hidden: %.1f MB\n", pss_kb / 1024.0);
+    bench.application->exit(0);
+    return G_SOURCE_REMOVE;
+  }, &bench);
+}
+
+asio::awaitable<void> round_trips(live::AppHandle app, Bench& bench) {
+  for (int n = 0; n < WARM_UP + ROUND_TRIPS; ++n) {
+    const auto start = Clock::now();
+    auto output = co_await app->bridge().transform(app, "shahar");
+    const auto took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (!output) ++bench.unanswered;
+    if (n >= WARM_UP) bench.round_trips_us.push_back(took);
+  }
+  g_idle_add([](gpointer data) -> gboolean {
+    finish(*static_cast<Bench*>(data));
+    return G_SOURCE_REMOVE;
+  }, &bench);
+}
+
+// The responder is up once a request is answered.
+asio::awaitable<void> confirm_responder(live::AppHandle app, Bench& bench) {
+  for (bool answered = false; !answered;) {
+    auto output = co_await app->bridge().transform(app, "shahar");
+    answered = output.has_value();
+  }
+  bench.startup_ms = std::chrono::duration<double, std::milli>(Clock::now() - main_entered).count();
+  co_await round_trips(app, bench);
+}
+
+// Requests sent before the page has loaded are lost and only end at the bridge's time limit, so
+// the page is watched every 2 ms until its script has run, and only then asked.
+struct PagePoll {
+  Bench* bench;
+  bool asking = false;
+  bool loaded = false;
+};
+
+gboolean poll_page(gpointer data) {
+  auto* poll = static_cast<PagePoll*>(data);
+  if (poll->loaded) {
+    const live::AppHandle& app = poll->bench->application->handle();
+    asio::co_spawn(app->runtime(), confirm_responder(app, *poll->bench), asio::detached);
+    return G_SOURCE_REMOVE;
+  }
+  if (poll->asking) return G_SOURCE_CONTINUE;
+  poll->asking = true;
+  webkit_web_view_evaluate_javascript(
+      poll->bench->application->window("main")->webview(),
+      "typeof window.__IMLOVAR__ === 'object' && document.readyState === 'complete'", -1, nullptr,
+      nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        auto* poll = static_cast<PagePoll*>(data);
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+        if (value != nullptr) {
+          poll->loaded = jsc_value_to_boolean(value);
+          g_object_unref(value);
+        }
+        poll->asking = false;
+      },
+      poll);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main() {
+  main_entered = Clock::now();
+  Bench bench;
+  app::Startup startup = app::default_startup();
+  startup.setup = [](shell::Application&) { return std::optional<std::string>(); };
+  startup.on_run_event = [&](shell::Application& application, shell::RunEvent event) {
+    app::default_startup().on_run_event(application, event);
+    if (event != shell::RunEvent::Ready) return;
+    bench.application = &application;
+    bench.ready_ms = std::chrono::duration<double, std::milli>(Clock::now() - main_entered).count();
+    g_timeout_add(2, poll_page, new PagePoll{&bench});
+  };
+  return app::start(startup);
+}
