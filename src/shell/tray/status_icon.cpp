@@ -15,8 +15,8 @@ StatusIcon::StatusIcon(const Icon& icon, Menu& menu, std::function<void()> activ
       g_bytes_new(icon.rgba.data(), icon.rgba.size()), &g_bytes_unref);
   auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
                                                 icon.width, icon.height, icon.width * 4));
-  icon_ = gtk_status_icon_new();
-  gtk_status_icon_set_visible(icon_, FALSE);
+  // Made hidden, so that it does not dock before it is asked to stand in.
+  icon_ = GTK_STATUS_ICON(g_object_new(GTK_TYPE_STATUS_ICON, "visible", FALSE, nullptr));
   gtk_status_icon_set_name(icon_, "imlovar");
   if (pixbuf) gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
   g_signal_connect(icon_, "button-release-event", G_CALLBACK(&StatusIcon::on_button_release), this);

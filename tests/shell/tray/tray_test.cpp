@@ -238,9 +238,8 @@ TEST_F(TrayTest, WithOnlyAnXEmbedTrayTheIconDocksAndTakesClicks) {
   menu_->set_before_show([&] { ++refreshed; });
   ASSERT_TRUE(pump_until([&] {
     xembed.process();
-    return xembed.any_icon_viewable();
+    return tray_->shown() == Tray::Shown::StatusIcon && xembed.any_icon_viewable();
   }));
-  EXPECT_EQ(tray_->shown(), Tray::Shown::StatusIcon);
 
   run("xdotool mousemove " + std::to_string(xembed.slot_x()) + " " +
       std::to_string(xembed.slot_y()) + " click 1");
