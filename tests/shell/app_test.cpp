@@ -319,6 +319,23 @@ TEST(Origin, CallsFromAnotherOriginAreRefused) {
   });
 }
 
+TEST(Scheme, ServesThePageFromMemoryWithItsTypesAndA404ForAnythingElse) {
+  run_scenario([](shell::Application& application) {
+    WebKitWebView* webview = panel(application).webview();
+    ASSERT_TRUE(wait_for_page(webview));
+    auto answer = run_in_page(webview, R"JS(
+      const describe = async (path) => {
+        const response = await fetch(path);
+        return [response.status, response.headers.get("content-type"), (await response.text()).length > 0];
+      };
+      const script = document.querySelector("script[type=module]").getAttribute("src");
+      return [await describe("/index.html"), await describe(script), await describe("/missing.js"),
+              await (await fetch("/missing.js")).text()];)JS");
+    EXPECT_EQ(answer, nlohmann::json::parse(R"({"ok": [[200, "text/html", true],
+        [200, "text/javascript", true], [404, "text/plain", true], "Not Found"]})"));
+  });
+}
+
 TEST(Startup, FailuresExitWithTheirStatusAndMessage) {
   Launch no_display = launch({IMLOVAR_EXECUTABLE}, true);
   EXPECT_EQ(no_display.status, 101);
