@@ -12,17 +12,21 @@
 namespace imlovar::platform::x11 {
 namespace {
 
+// The queries start before the windows exist: they learn of new top levels as they come.
 TEST(FrontmostApp, IsTheClassOfTheFocusedTopLevelWindow) {
+  X11Queries queries;
+  EXPECT_EQ(queries.frontmost_app_id(), std::nullopt);
   e2e::Editor editor("ImlovarEditor");
   e2e::Editor terminal("XTerm");
   ASSERT_TRUE(editor.ready() && terminal.ready());
-  X11Queries queries;
   ASSERT_TRUE(editor.activate());
   EXPECT_EQ(queries.frontmost_app_id(), "ImlovarEditor");
   ASSERT_TRUE(terminal.activate());
   EXPECT_EQ(queries.frontmost_app_id(), "XTerm");
   ASSERT_TRUE(editor.activate());
   EXPECT_EQ(queries.frontmost_app_id(), "ImlovarEditor");
+  ASSERT_EQ(e2e::run({"xdotool", "windowunmap", "--sync", editor.window_id()}), 0);
+  EXPECT_NE(queries.frontmost_app_id(), "ImlovarEditor");  // the focus went back to the root
 }
 
 TEST(FrontmostApp, IsTheClassOfARealXterm) {

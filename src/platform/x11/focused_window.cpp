@@ -34,19 +34,66 @@ FocusedWindow::FocusedWindow() {
   const char name[] = "_NET_ACTIVE_WINDOW";
   const auto atom = reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
   if (atom) active_window_atom_ = atom->atom;
-  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &events);
+  watch_top_levels();
   xcb_flush(c);
+}
+
+void FocusedWindow::watch(xcb_window_t window) {
+  const std::uint32_t events = XCB_EVENT_MASK_FOCUS_CHANGE;
+  xcb_change_window_attributes(connection_.get(), window, XCB_CW_EVENT_MASK, &events);
+}
+
+// Top levels present now; later ones are announced by SubstructureNotify on the root.
+void FocusedWindow::watch_top_levels() {
+  xcb_connection_t* c = connection_.get();
+  const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root_), nullptr));
+  if (!tree) return;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) watch(children[i]);
+}
+
+// Any focus change touches a top level (its own focus, or a descendant's seen as virtual
+// focus events), a new or vanished top level, or the window manager's active window.
+void FocusedWindow::take_events() {
+  xcb_connection_t* c = connection_.get();
+  bool watched = false;
+  while (const auto event = reply(xcb_poll_for_event(c))) {
+    switch (event->response_type & 0x7f) {
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (property->atom != active_window_atom_) continue;
+        active_window_valid_ = false;
+        break;
+      }
+      case XCB_CREATE_NOTIFY: {
+        const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
+        if (created->parent == root_) watch(created->window), watched = true;
+        break;
+      }
+      case XCB_REPARENT_NOTIFY: {
+        const auto* moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get());
+        if (moved->parent == root_) watch(moved->window), watched = true;
+        break;
+      }
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT:
+      case XCB_DESTROY_NOTIFY:
+      case XCB_UNMAP_NOTIFY:
+      case XCB_MAP_NOTIFY:
+        break;
+      default:
+        continue;
+    }
+    cache_valid_ = false;
+  }
+  if (watched) xcb_flush(c);
 }
 
 // _NET_ACTIVE_WINDOW while a window manager keeps it, else the input focus.
 xcb_window_t FocusedWindow::focused_window() {
   xcb_connection_t* c = connection_.get();
-  while (const auto event = reply(xcb_poll_for_event(c))) {
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
-    const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-    if (property->atom == active_window_atom_) active_window_valid_ = false;
-  }
   if (!active_window_valid_) {
     active_window_ = 0;
     const auto value = reply(xcb_get_property_reply(
@@ -105,12 +152,12 @@ std::optional<std::string> FocusedWindow::class_of_top_level(xcb_window_t top) {
 std::optional<std::string> FocusedWindow::app_class() {
   const std::lock_guard lock(mutex_);
   if (!connection_) return std::nullopt;
+  take_events();
+  if (cache_valid_) return cached_class_;
   const xcb_window_t focus = focused_window();
-  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return std::nullopt;
-  if (focus == cached_window_) return cached_class_;
-  const xcb_window_t top = top_level(focus);
-  cached_window_ = focus;
+  const xcb_window_t top = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : top_level(focus);
   cached_class_ = top == 0 ? std::nullopt : class_of_top_level(top);
+  cache_valid_ = true;
   return cached_class_;
 }
 

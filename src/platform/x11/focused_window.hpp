@@ -1,7 +1,7 @@
 // The WM_CLASS class of the focused top-level window, on a connection of its own. The answer is
-// kept per focused window, so a key press costs at most one round trip (none while a window
-// manager publishes the active window and it has not changed). XCB returns errors with the
-// replies, so a window that vanishes meanwhile is just not found.
+// kept until the focus changes: this connection listens for focus changes on every top-level
+// window and for _NET_ACTIVE_WINDOW, so a key press costs one non-blocking read while the focus
+// stays. XCB returns errors with the replies, so a window that vanishes meanwhile is just not found.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,9 @@ class FocusedWindow {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
   };
 
+  void watch_top_levels();
+  void watch(xcb_window_t window);
+  void take_events();
   xcb_window_t focused_window();
   xcb_window_t top_level(xcb_window_t window);
   std::optional<std::string> class_of(xcb_window_t window);
@@ -36,7 +39,7 @@ class FocusedWindow {
   xcb_atom_t active_window_atom_ = 0;
   bool active_window_valid_ = false;  // the cached _NET_ACTIVE_WINDOW is current
   xcb_window_t active_window_ = 0;
-  xcb_window_t cached_window_ = 0;
+  bool cache_valid_ = false;  // no focus change seen since the answer was found
   std::optional<std::string> cached_class_;
 };
 
