@@ -26,8 +26,11 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
       label_(config.label),
       page_origin_(application.config().page_origin) {
   content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  // The bridge goes into the top frame of the application's own pages only.
-  const std::string allowed = page_origin_ + "/*";
+  // The bridge goes into the top frame of the application's own pages only. (Script URL
+  // patterns name no port; the origin check on every call covers it.)
+  GUriPtr base(g_uri_parse(application.config().page_base.c_str(), G_URI_FLAGS_NONE, nullptr));
+  const std::string allowed =
+      base ? std::string(g_uri_get_scheme(base.get())) + "://" + g_uri_get_host(base.get()) + "/*" : "";
   const char* allow_list[] = {allowed.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(
       bridge_script(label_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
