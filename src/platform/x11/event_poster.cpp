@@ -1,10 +1,15 @@
 #include "platform/x11/event_poster.hpp"
 
+#include <cstdlib>
 #include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/extensions/XTest.h>
+// xcb/xkb.h names a structure member `explicit`, a keyword in C++.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <xkbcommon/xkbcommon-keysyms.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -12,6 +17,11 @@
 
 namespace imlovar::platform::x11 {
 namespace {
+
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> reply(T* raw) {
+  return {raw, &std::free};
+}
 
 // Scalar values of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::vector<char32_t> scalars_of(std::u16string_view text) {
@@ -40,13 +50,15 @@ std::vector<char32_t> scalars_of(std::u16string_view text) {
 class XtestBatch final : public live::EventBatch {
  public:
   XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock) : poster_(poster), lock_(std::move(lock)) {
-    Display* display = poster_.display_.get();
-    XkbStateRec state{};
-    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
-      group_ = state.group;
-      locked_group_ = state.locked_group;
+    // One round trip for both questions: the layout group and the keys held down.
+    xcb_connection_t* xcb = poster_.xcb_;
+    const auto state_cookie = xcb_xkb_get_state(xcb, XCB_XKB_ID_USE_CORE_KBD);
+    const auto keys_cookie = xcb_query_keymap(xcb);
+    if (const auto state = reply(xcb_xkb_get_state_reply(xcb, state_cookie, nullptr))) {
+      group_ = state->group;
+      locked_group_ = state->lockedGroup;
     }
-    release_held_keys();
+    if (const auto keys = reply(xcb_query_keymap_reply(xcb, keys_cookie, nullptr))) release_held_keys(keys->keys);
     shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
@@ -75,9 +87,7 @@ class XtestBatch final : public live::EventBatch {
     XTestFakeKeyEvent(poster_.display_.get(), keycode, down ? True : False, CurrentTime);
   }
 
-  void release_held_keys() {
-    char keys[32];
-    XQueryKeymap(poster_.display_.get(), keys);
+  void release_held_keys(const std::uint8_t (&keys)[32]) {
     for (unsigned keycode = 8; keycode < 256; ++keycode) {
       if (((keys[keycode / 8] >> (keycode % 8)) & 1) == 0) continue;
       const auto code = static_cast<std::uint8_t>(keycode);

@@ -98,8 +98,10 @@ struct KeymapEvents {
   bool map_changed = false;
 };
 
-KeymapEvents drain_keymap_events(Display* control, int xkb_event_base) {
+// Reads the control connection only when it has something: most wake-ups are recorded keys.
+KeymapEvents drain_keymap_events(Display* control, int xkb_event_base, bool readable) {
   KeymapEvents seen;
+  if (!readable && XEventsQueued(control, QueuedAlready) == 0) return seen;
   while (XPending(control) > 0) {
     XEvent event;
     XNextEvent(control, &event);
@@ -181,7 +183,7 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
   bool stopped = false;
   while (!stopped) {
     XRecordProcessReplies(data.get());
-    const KeymapEvents keymap = drain_keymap_events(control.get(), xkb_event_base);
+    const KeymapEvents keymap = drain_keymap_events(control.get(), xkb_event_base, fds[1].revents != 0);
     if (keymap.new_keyboard) session.translator.forget_changes();
     if (keymap.new_keyboard || keymap.map_changed) session.translator.load(keymap_connection);
     if (session.started && !reported) {
