@@ -68,19 +68,25 @@ bool is_word_end(char32_t c) {
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+void run_tap(AppHandle app, KeyboardSource& source, StartReport& report) {
+  TapCallback callback(std::move(app));
+  const auto result = source.run(callback, [&report] { report.running(); });
+  if (result == KeyboardSource::RunResult::NoRunLoop) {
+    std::fputs("failed to create runloop source\n", stderr);
+  }
+}  // the callback environment and its partial word go with it
+
 void tap_thread(AppHandle app, std::shared_ptr<KeyboardSource> source,
                 std::shared_ptr<StartReport> report) {
   {
-    TapCallback callback(std::move(app));
-    {
-      const std::lock_guard lock(TAP_PORT.mutex);
-      TAP_PORT.source = source;
-    }
-    const auto result = source->run(callback, [&report] { report->running(); });
-    if (result == KeyboardSource::RunResult::NoRunLoop) {
-      std::fputs("failed to create runloop source\n", stderr);
-    }
-  }  // the callback environment and its partial word go first
+    const std::lock_guard lock(TAP_PORT.mutex);
+    TAP_PORT.source = source;
+  }
+  try {
+    run_tap(std::move(app), *source, *report);
+  } catch (...) {
+    // A failing tap ends its own thread only; the program goes on without it.
+  }
   report->ended();
 }
 

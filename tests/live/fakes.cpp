@@ -1,5 +1,7 @@
 #include "fakes.hpp"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 namespace imlovar::live {
@@ -54,6 +56,11 @@ void KeyFeed::fail_runs(std::optional<KeyboardSource::RunResult> result) {
   failure_ = result;
 }
 
+void KeyFeed::throw_in_runs() {
+  const std::lock_guard lock(mutex_);
+  throws_ = true;
+}
+
 int KeyFeed::reenable_count() const {
   const std::lock_guard lock(mutex_);
   return reenabled_;
@@ -75,6 +82,7 @@ KeyboardSource::RunResult FakeKeyboardSource::run(KeySink& sink,
   std::unique_lock lock(feed.mutex_);
   ++feed.runs_;
   if (feed.failure_) return *feed.failure_;
+  if (feed.throws_) throw std::runtime_error("keyboard source failed");
   ++feed.running_;
   lock.unlock();
   ready();

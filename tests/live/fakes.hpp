@@ -56,6 +56,8 @@ class KeyFeed {
 
   // The next runs fail with this result instead of running.
   void fail_runs(std::optional<KeyboardSource::RunResult> result);
+  // The next runs throw before they report running.
+  void throw_in_runs();
   int reenable_count() const;
   int running() const;
   int runs() const;
@@ -68,6 +70,7 @@ class KeyFeed {
   std::uint64_t queued_ = 0;
   std::uint64_t handled_ = 0;
   std::optional<KeyboardSource::RunResult> failure_;
+  bool throws_ = false;
   int reenabled_ = 0;
   int running_ = 0;
   int runs_ = 0;

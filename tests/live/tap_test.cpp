@@ -154,6 +154,12 @@ TEST_F(TapTest, StartFailsWithAMessageWhenTheSourceCannotJoinTheLoop) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "failed to create runloop source\n");
 }
 
+TEST_F(TapTest, AFailingSourceEndsOnlyItsOwnThread) {
+  keys().throw_in_runs();
+  EXPECT_FALSE(start_tap(app_).has_value());
+  EXPECT_EQ(keys().running(), 0);
+}
+
 TEST_F(TapTest, NothingTypedIsWrittenToTheTerminal) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
