@@ -32,6 +32,10 @@ std::optional<std::string> setup(shell::Application& application) {
   // An application's activation policy (a Dock icon beside the menu-bar icon) has no
   // counterpart on Linux: a desktop entry gives the launcher icon, so there is nothing to set.
 
+  // A process that builds the application again (tests do) lets go of the previous tray first:
+  // its bus objects and key grabs would stand in the way of the new ones.
+  keep_tray_ui(nullptr);
+
   start_live_transform_if_remembered(application);
   const bool login_item = login_item_on(application);
   auto* live_mode = application.state<live::LiveMode>();
