@@ -58,8 +58,12 @@ int start(const Startup& startup) {
     return STARTUP_FAILURE_STATUS;
   }
   auto& application = std::get<std::unique_ptr<shell::Application>>(built);
-  const int status = application->run(startup.on_run_event);
-  return status;
+  auto status = application->run(startup.on_run_event);
+  if (const auto* error = std::get_if<std::string>(&status)) {
+    std::cerr << "error while building Imlovar desktop: " << *error << std::endl;
+    return STARTUP_FAILURE_STATUS;
+  }
+  return std::get<int>(status);
 }
 
 void run() {

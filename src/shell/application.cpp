@@ -67,9 +67,17 @@ Application::~Application() {
   g_signal_handlers_disconnect_by_data(gtk_application_.get(), this);
 }
 
-int Application::run(RunCallback callback) {
+std::variant<int, std::string> Application::run(RunCallback callback) {
   run_callback_ = std::move(callback);
-  const int status = g_application_run(G_APPLICATION(gtk_application_.get()), 0, nullptr);
+  // Registered here rather than inside g_application_run, which would print its failure itself.
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(gtk_application_.get()), nullptr, &error)) {
+    GErrorPtr owned(error);
+    return std::string("cannot register the application: ") + owned->message;
+  }
+  // The setup hook may already have stopped the application while it was being registered.
+  const int status = exit_status_ ? *exit_status_
+                                  : g_application_run(G_APPLICATION(gtk_application_.get()), 0, nullptr);
   if (run_callback_) run_callback_(*this, RunEvent::Exit);
   core_->close();
   return exit_status_.value_or(status);

@@ -67,9 +67,11 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Runs the event loop until `exit` (or the setup hook fails) and answers the exit status. When
-  // another instance already runs in the session, activates it instead and answers 0.
-  int run(RunCallback callback = {});
+  // Registers the instance in the session (creating the windows and calling the setup hook when
+  // it is the first one), runs the event loop until `exit` (or the setup hook fails) and answers
+  // the exit status. When another instance already runs, activates it instead and answers 0.
+  // An error text when the instance cannot be registered.
+  std::variant<int, std::string> run(RunCallback callback = {});
 
   // Nothing when no window has that label or it has been closed.
   Window* window(std::string_view label);

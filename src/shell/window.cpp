@@ -119,7 +119,8 @@ void Window::request_close() {
 }
 
 void Window::deliver(std::string_view event_script) {
-  if (closed_) return;
+  // Words are for the application's own page only.
+  if (closed_ || !from_page_origin()) return;
   webkit_web_view_evaluate_javascript(webview_.get(), event_script.data(),
                                       static_cast<gssize>(event_script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
