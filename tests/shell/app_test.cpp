@@ -113,10 +113,20 @@ TEST(Panel, TogglePanelShowsFocusesAndHides) {
     EXPECT_EQ(height, 200);
     EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(window.gtk_window()));
     EXPECT_STREQ(gtk_window_get_title(window.gtk_window()), "Imlovar");
+    // Centred on the 1280×800 screen, and at the same place each time it opens.
+    const auto origin = [&] {
+      int x = -1;
+      int y = -1;
+      gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window.gtk_window())), &x, &y);
+      return std::pair(x, y);
+    };
+    EXPECT_EQ(origin(), std::pair(430, 300));
     app::toggle_panel(window);
     EXPECT_EQ(window.is_visible(), false);
     app::toggle_panel(window);
     EXPECT_EQ(window.is_visible(), true);
+    EXPECT_TRUE(wait_until([&] { return window.is_focused() == true; }));
+    EXPECT_EQ(origin(), std::pair(430, 300));
   });
 }
 
