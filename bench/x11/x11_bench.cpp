@@ -1,9 +1,18 @@
 // Costs on the tap thread per key (key translation, frontmost window while the focus stays) and
 // of one replacement burst on the poster's connection.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include <X11/extensions/XTest.h>
 
 #include "platform/x11/event_poster.hpp"
 #include "platform/x11/focused_window.hpp"
+#include "platform/x11/keyboard_source.hpp"
 #include "platform/x11/key_translator.hpp"
 #include "platform/x11/x11_handles.hpp"
 
@@ -50,6 +59,56 @@ void replacement_burst(benchmark::State& state) {
   }
 }
 BENCHMARK(replacement_burst)->Unit(benchmark::kMicrosecond);
+
+class CountingSink final : public live::KeySink {
+ public:
+  void on_key(const live::KeyEvent& event) override {
+    if (!event.text.empty()) keys.fetch_add(1);
+  }
+  void on_disabled() override {}
+  std::atomic<long> keys{0};
+};
+
+double thread_cpu_us(pthread_t thread) {
+  clockid_t clock;
+  timespec now{};
+  if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &now) != 0) return 0;
+  return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// CPU time of the tap thread per key press typed by another client (press and release each).
+void tap_thread_cpu_per_key(benchmark::State& state) {
+  RecordKeyboardSource source(0);
+  CountingSink sink;
+  std::promise<void> started;
+  std::atomic<pthread_t> tap{};
+  std::thread thread([&] {
+    tap = pthread_self();
+    source.run(sink, [&] { started.set_value(); });
+  });
+  started.get_future().wait();
+  const DisplayPtr typist = open_display();
+  const KeyCode a = XKeysymToKeycode(typist.get(), XStringToKeysym("a"));
+  double cpu = 0;
+  long typed = 0;
+  for (auto _ : state) {
+    const double before = thread_cpu_us(tap);
+    const long seen = sink.keys.load();
+    for (int i = 0; i < 100; ++i) {
+      XTestFakeKeyEvent(typist.get(), a, True, CurrentTime);
+      XTestFakeKeyEvent(typist.get(), a, False, CurrentTime);
+      XFlush(typist.get());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));  // keys come one by one, as typed
+    }
+    while (sink.keys.load() < seen + 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    cpu += thread_cpu_us(tap) - before;
+    typed += 100;
+  }
+  source.stop();
+  thread.join();
+  state.counters["tap_cpu_us_per_key"] = typed ? cpu / double(typed) : 0;
+}
+BENCHMARK(tap_thread_cpu_per_key)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace imlovar::platform::x11
