@@ -212,7 +212,7 @@ TEST_P(ContinuousTyping, KeepsEveryCharacterAndConvertsMostWords) {
   ASSERT_TRUE(type(joined(words), delay_ms));
   const std::string text = settled_text(editor());
   const auto check = check_typing(words, text);
-  EXPECT_TRUE(check.intact) << check.first_fault;
+  EXPECT_TRUE(check.intact) << check.first_fault << "\nin: " << text;
   const double fraction = check.convertible ? double(check.converted) / double(check.convertible) : 0;
   std::printf("[ figures ] %d wpm: %zu of %zu convertible words converted (%.1f%%)\n", wpm, check.converted,
               check.convertible, fraction * 100);

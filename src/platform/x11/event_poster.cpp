@@ -46,7 +46,8 @@ std::vector<char32_t> scalars_of(std::u16string_view text) {
 // One burst on the poster's connection. Keys the user still holds are let go first: a held
 // modifier would change what is typed (it is pressed again after the burst), and a held
 // character key (the terminator, typed an instant ago) would swallow our own press of it.
-// Everything is flushed in one go when the batch ends.
+// The burst runs under a server grab, so no other client's keys land in the middle of it, and
+// everything is flushed in one go when the batch ends.
 class XtestBatch final : public live::EventBatch {
  public:
   XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock) : poster_(poster), lock_(std::move(lock)) {
@@ -58,12 +59,14 @@ class XtestBatch final : public live::EventBatch {
       group_ = state->group;
       locked_group_ = state->lockedGroup;
     }
+    XGrabServer(poster_.display_.get());
     if (const auto keys = reply(xcb_query_keymap_reply(xcb, keys_cookie, nullptr))) release_held_keys(keys->keys);
     shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
   ~XtestBatch() override {
     for (const std::uint8_t keycode : held_) fake(keycode, true);
+    XUngrabServer(poster_.display_.get());
     XFlush(poster_.display_.get());
   }
 
