@@ -13,7 +13,7 @@ GObjectPtr<WebKitSettings> page_settings() {
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
-  // A small static panel: software rendering is enough and keeps the web process lean.
+  // A small static panel: software rendering is enough.
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
