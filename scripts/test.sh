@@ -10,5 +10,14 @@ echo "== page: type check and Vitest"
 echo "== page: the built page in Chromium"
 (cd web && npm run --silent test:browser)
 
-echo "== host: ctest"
+echo "== live pipeline under ASan+UBSan, then TSan"
+for sanitizer in address thread; do
+  dir=build-$sanitizer
+  [ -f "$dir/build.ninja" ] ||
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_SANITIZE=$sanitizer >/dev/null
+  cmake --build "$dir" --target imlovar_live_tests
+  ctest --test-dir "$dir" -L live --output-on-failure -j2
+done
+
+echo "== host: ctest (unit, shell, tray, X11 backend, end to end)"
 ctest --test-dir build --output-on-failure
