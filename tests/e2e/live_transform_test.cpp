@@ -236,7 +236,7 @@ TEST_F(LiveTransform, PerfWordEndToLastReplacementEvent) {
   ASSERT_EQ(tap.size(), 1u);
   const long long cpu_before = thread_cpu_ns(app_->pid(), tap[0]);
 
-  const auto words = random_words(700, 7);
+  const auto words = random_words(800, 7);
   constexpr std::size_t CHUNK = 50;
   for (std::size_t at = 0; at < words.size(); at += CHUNK) {
     const std::vector<Word> chunk(words.begin() + at, words.begin() + std::min(words.size(), at + CHUNK));
