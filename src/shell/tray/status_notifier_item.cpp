@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace imlovar::shell::tray {
 namespace {
@@ -78,6 +79,14 @@ std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIte
     return text;
   }
 
+  // The menu library registers its object on the bus only once its own bus look-up completes,
+  // and announces it with LayoutUpdated right after; that signal, sent back to us by the bus,
+  // says the menu can be read. Subscribed before the server exists, so it cannot be missed.
+  item->layout_subscription_ = g_dbus_connection_signal_subscribe(
+      connection, g_dbus_connection_get_unique_name(connection), "com.canonical.dbusmenu",
+      "LayoutUpdated", MENU_PATH, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+      &StatusNotifierItem::on_layout_updated, item.get(), nullptr);
+
   // The menu: the toolkit menu mirrored item by item, marks included, by the dbusmenu parser.
   item->root_ = adopt(dbusmenu_gtk_parse_menu_structure(menu.widget()));
   if (!item->root_) return std::string("cannot export the tray menu");
@@ -94,6 +103,9 @@ std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIte
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
+  if (layout_subscription_ != 0) {
+    g_dbus_connection_signal_unsubscribe(connection_.get(), layout_subscription_);
+  }
   if (name_owner_ != 0) g_bus_unown_name(name_owner_);
   if (root_) g_signal_handlers_disconnect_by_data(root_.get(), this);
   server_.reset();
@@ -142,6 +154,24 @@ GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const char*, con
 int StatusNotifierItem::on_about_to_show(DbusmenuMenuitem*, void* data) {
   static_cast<StatusNotifierItem*>(data)->menu_->before_show();
   return FALSE;  // the marks are already current in the exported layout
+}
+
+void StatusNotifierItem::when_menu_exported(std::function<void()> then) {
+  if (menu_exported_) {
+    then();
+  } else {
+    on_menu_exported_ = std::move(then);
+  }
+}
+
+void StatusNotifierItem::on_layout_updated(GDBusConnection*, const char*, const char*, const char*,
+                                           const char*, GVariant*, void* data) {
+  auto* self = static_cast<StatusNotifierItem*>(data);
+  if (self->menu_exported_) return;
+  self->menu_exported_ = true;
+  g_dbus_connection_signal_unsubscribe(self->connection_.get(), self->layout_subscription_);
+  self->layout_subscription_ = 0;
+  if (auto then = std::exchange(self->on_menu_exported_, nullptr)) then();
 }
 
 }  // namespace imlovar::shell::tray

@@ -36,6 +36,11 @@ class StatusNotifierItem {
   // The well-known bus name under which hosts find the item.
   const std::string& bus_name() const { return bus_name_; }
 
+  // Runs `then` once the menu is on the bus (at once if it already is). The menu library looks
+  // the bus up asynchronously, so a host told about the item earlier would find no menu. A later
+  // call replaces a `then` still waiting.
+  void when_menu_exported(std::function<void()> then);
+
  private:
   StatusNotifierItem() = default;
   static void on_method_call(GDBusConnection*, const char* sender, const char* path,
@@ -45,6 +50,9 @@ class StatusNotifierItem {
                                    const char* interface, const char* property, GError** error,
                                    void* self);
   static int on_about_to_show(DbusmenuMenuitem*, void* self);
+  static void on_layout_updated(GDBusConnection*, const char* sender, const char* path,
+                                const char* interface, const char* signal, GVariant* parameters,
+                                void* self);
 
   GObjectPtr<GDBusConnection> connection_;
   unsigned registration_ = 0;
@@ -57,6 +65,9 @@ class StatusNotifierItem {
   int height_ = 0;
   Menu* menu_ = nullptr;
   Callbacks callbacks_;
+  unsigned layout_subscription_ = 0;  // until the menu's first LayoutUpdated comes back
+  bool menu_exported_ = false;
+  std::function<void()> on_menu_exported_;
 };
 
 }  // namespace imlovar::shell::tray

@@ -29,13 +29,18 @@ struct Tray::State {
     status_icon->set_visible(true);
   }
 
-  static void on_watcher_appeared(GDBusConnection* connection, const char*, const char*,
-                                  void* data) {
+  static void on_watcher_appeared(GDBusConnection*, const char*, const char*, void* data) {
     auto* self = static_cast<State*>(data);
+    // A host reads the menu as soon as the item is announced: announce it only once the menu
+    // can be read.
+    self->item->when_menu_exported([self] { self->register_item(); });
+  }
+
+  void register_item() {
     g_dbus_connection_call(
-        connection, WATCHER_NAME, WATCHER_PATH, WATCHER_NAME, "RegisterStatusNotifierItem",
-        g_variant_new("(s)", self->item->bus_name().c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-        self->cancellable.get(), &State::on_registered, self);
+        connection.get(), WATCHER_NAME, WATCHER_PATH, WATCHER_NAME, "RegisterStatusNotifierItem",
+        g_variant_new("(s)", item->bus_name().c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        cancellable.get(), &State::on_registered, this);
   }
 
   static void on_watcher_vanished(GDBusConnection*, const char*, void* data) {

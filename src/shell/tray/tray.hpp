@@ -23,7 +23,9 @@ class Tray {
   };
 
   // `activate` runs on a left click (released). Right clicks open `menu`. `connection`: the bus
-  // to publish the item on; null means the session bus, if there is one.
+  // to publish the item on; null means the session bus, if there is one. The menu library always
+  // exports on the process's shared session bus, so a connection given must be that one. The
+  // item is announced to a watcher only once its menu is on the bus.
   static std::variant<std::unique_ptr<Tray>, std::string> create(
       const Icon& icon, std::shared_ptr<Menu> menu, std::function<void()> activate,
       GDBusConnection* connection = nullptr);

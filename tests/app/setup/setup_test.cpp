@@ -156,9 +156,14 @@ class ProgramTest : public ::testing::Test {
   // The layout as a host sees it when it opens the menu (it announces the opening first).
   std::vector<LayoutItem> layout(bool announce = true) {
     if (announce) {
+      std::string error;
       GVariant* reply = call(host_, item_.c_str(), "/MenuBar", "com.canonical.dbusmenu",
-                             "AboutToShow", g_variant_new("(i)", 0));
-      if (reply != nullptr) g_variant_unref(reply);
+                             "AboutToShow", g_variant_new("(i)", 0), &error);
+      if (reply == nullptr) {
+        ADD_FAILURE() << "AboutToShow failed: " << error;
+        return {};
+      }
+      g_variant_unref(reply);
     }
     return get_layout(host_, item_);
   }

@@ -1,5 +1,7 @@
 #include "bus_helpers.hpp"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace imlovar::shell::tray::testing {
@@ -20,7 +22,9 @@ void watcher_method(GDBusConnection*, const char*, const char*, const char*, con
   if (std::string_view(method) == "RegisterStatusNotifierItem") {
     const char* service = nullptr;
     g_variant_get(parameters, "(&s)", &service);
-    static_cast<TestWatcher*>(data)->registered.emplace_back(service);
+    auto* watcher = static_cast<TestWatcher*>(data);
+    watcher->registered.emplace_back(service);
+    if (watcher->on_register) watcher->on_register(service);
   }
   g_dbus_method_invocation_return_value(invocation, nullptr);
 }
@@ -69,7 +73,8 @@ GVariant* call(GDBusConnection* connection, const char* name, const char* path,
         r->done = true;
       },
       &result);
-  pump_until([&] { return result.done; });
+  // The call's own time-out answers first; this only guards a loop that never dispatches it.
+  if (!pump_until([&] { return result.done; })) result.error = "no answer";
   if (error_text != nullptr) *error_text = result.error;
   return result.reply;
 }
@@ -96,10 +101,14 @@ TestWatcher::~TestWatcher() {
 
 std::vector<LayoutItem> get_layout(GDBusConnection* host, const std::string& name) {
   const char* no_properties[] = {nullptr};
+  std::string error;
   GVariant* reply = call(host, name.c_str(), "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
-                         g_variant_new("(ii^as)", 0, -1, no_properties));
+                         g_variant_new("(ii^as)", 0, -1, no_properties), &error);
   std::vector<LayoutItem> items;
-  if (reply == nullptr) return items;
+  if (reply == nullptr) {
+    ADD_FAILURE() << "GetLayout on " << name << " failed: " << error;
+    return items;
+  }
   guint revision = 0;
   GVariant* root = nullptr;
   g_variant_get(reply, "(u@(ia{sv}av))", &revision, &root);
@@ -132,9 +141,15 @@ std::vector<LayoutItem> get_layout(GDBusConnection* host, const std::string& nam
 }
 
 void click(GDBusConnection* host, const std::string& name, int id) {
-  GVariant* reply = call(host, name.c_str(), "/MenuBar", "com.canonical.dbusmenu", "Event",
-                         g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u));
-  if (reply != nullptr) g_variant_unref(reply);
+  std::string error;
+  GVariant* reply =
+      call(host, name.c_str(), "/MenuBar", "com.canonical.dbusmenu", "Event",
+           g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u), &error);
+  if (reply == nullptr) {
+    ADD_FAILURE() << "Event \"clicked\" for item " << id << " on " << name << " failed: " << error;
+    return;
+  }
+  g_variant_unref(reply);
 }
 
 }  // namespace imlovar::shell::tray::testing

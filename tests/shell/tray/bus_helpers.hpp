@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,8 @@ class TestWatcher {
   TestWatcher();
   ~TestWatcher();
   std::vector<std::string> registered;
+  // Runs inside the registration call, before the answer: the earliest moment a host can act.
+  std::function<void(const std::string& service)> on_register;
 
  private:
   GDBusConnection* connection_ = nullptr;
@@ -53,9 +56,11 @@ struct LayoutItem {
   bool enabled = true;
 };
 
+// The whole layout below the root; a failing call is a test failure (with the bus's error text)
+// and answers no items.
 std::vector<LayoutItem> get_layout(GDBusConnection* host, const std::string& name);
 
-// Sends the "clicked" event for one item and waits for the reply.
+// Sends the "clicked" event for one item and waits for the reply; a failing call is a test failure.
 void click(GDBusConnection* host, const std::string& name, int id);
 
 }  // namespace imlovar::shell::tray::testing

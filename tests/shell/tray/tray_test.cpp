@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 #include "bus_helpers.hpp"
+#include "shell/tray/status_notifier_item.hpp"
 #include "xembed_tray.hpp"
 
 namespace imlovar::shell::tray {
@@ -31,6 +36,60 @@ Icon test_icon() {
   icon.rgba[0] = 0x44;  // the first pixel differs, so a flipped or shifted image shows
   return icon;
 }
+
+// Sends GetLayout without waiting: the call is judged by what the callee has exported when the
+// message reaches it. `answer` becomes the error text, empty on success.
+void send_get_layout(GDBusConnection* host, const std::string& name,
+                     std::optional<std::string>* answer) {
+  const char* no_properties[] = {nullptr};
+  g_dbus_connection_call(
+      host, name.c_str(), MENU_PATH, "com.canonical.dbusmenu", "GetLayout",
+      g_variant_new("(ii^as)", 0, -1, no_properties), nullptr, G_DBUS_CALL_FLAGS_NONE, 15000,
+      nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+        auto* out = static_cast<std::optional<std::string>*>(data);
+        *out = error != nullptr ? std::string(error->message) : std::string();
+        if (error != nullptr) g_error_free(error);
+        if (reply != nullptr) g_variant_unref(reply);
+      },
+      answer);
+}
+
+// Occupies the threads of GLib's task pool until released, so asynchronous work that runs there
+// (the menu library's bus look-up among it) waits, as it may on a loaded machine.
+class TaskPoolHold {
+ public:
+  explicit TaskPoolHold(int threads) {
+    for (int i = 0; i < threads; ++i) {
+      GTask* task = g_task_new(nullptr, nullptr, nullptr, nullptr);
+      g_task_set_task_data(task, new std::shared_ptr<Gate>(gate_),
+                           [](gpointer data) { delete static_cast<std::shared_ptr<Gate>*>(data); });
+      g_task_run_in_thread(task, [](GTask*, gpointer, gpointer data, GCancellable*) {
+        Gate& gate = **static_cast<std::shared_ptr<Gate>*>(data);
+        std::unique_lock lock(gate.mutex);
+        gate.opened.wait(lock, [&] { return gate.open; });
+      });
+      g_object_unref(task);
+    }
+  }
+  ~TaskPoolHold() {
+    {
+      std::lock_guard lock(gate_->mutex);
+      gate_->open = true;
+    }
+    gate_->opened.notify_all();
+  }
+
+ private:
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  };
+  std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
 
 class TrayTest : public ::testing::Test {
  protected:
@@ -85,6 +144,49 @@ TEST_F(TrayTest, WithoutAWatcherTheStatusIconStandsInUntilOneAppears) {
   watcher_.reset();  // the panel goes away
   EXPECT_TRUE(pump_until([&] { return tray_->shown() == Tray::Shown::StatusIcon; }));
   register_with_watcher();  // and comes back
+}
+
+TEST_F(TrayTest, AHostReadingTheMenuTheMomentTheItemRegistersFindsIt) {
+  watcher_ = std::make_unique<TestWatcher>();
+  std::optional<std::string> answer;
+  watcher_->on_register = [&](const std::string& name) { send_get_layout(host_, name, &answer); };
+  {
+    // A slow bus look-up for the menu: the item's own traffic (its name, finding the watcher)
+    // is long done when the hold ends.
+    TaskPoolHold hold(10);
+    make_tray();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    pump_until([&] { return answer.has_value() || std::chrono::steady_clock::now() > end; });
+  }
+  ASSERT_TRUE(pump_until([&] { return answer.has_value(); }));
+  EXPECT_EQ(*answer, "") << "the item was announced before its menu was on the bus";
+}
+
+TEST_F(TrayTest, TheItemKnowsWhenItsMenuIsOnTheBus) {
+  auto menu = Menu::create({{"show", "Show"}}, nullptr);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Menu>>(menu));
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  ASSERT_NE(bus, nullptr);
+  auto made =
+      StatusNotifierItem::create(bus, test_icon(), *std::get<std::unique_ptr<Menu>>(menu), {});
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<StatusNotifierItem>>(made));
+  auto& item = std::get<std::unique_ptr<StatusNotifierItem>>(made);
+
+  bool exported = false;
+  std::optional<std::string> answer;
+  item->when_menu_exported([&] {
+    exported = true;
+    send_get_layout(host_, g_dbus_connection_get_unique_name(bus), &answer);
+  });
+  EXPECT_FALSE(exported) << "the menu library finds the bus only from the main loop";
+  ASSERT_TRUE(pump_until([&] { return answer.has_value(); }));
+  EXPECT_EQ(*answer, "");
+
+  bool again = false;
+  item->when_menu_exported([&] { again = true; });
+  EXPECT_TRUE(again) << "once exported, a later caller runs at once";
+  item.reset();
+  g_object_unref(bus);
 }
 
 TEST_F(TrayTest, ActivateIsALeftClick) {
