@@ -57,6 +57,7 @@ bool becomes(const FocusTracker& tracker, bool expected) {
 }
 
 TEST(AtSpiPasswordFocus, FollowsThePasswordEntryOfTheEditor) {
+  if (std::getenv("NO_AT_BRIDGE")) GTEST_SKIP() << "needs the accessibility bus (--keep-at-bridge)";
   X11Queries queries;
   queries.follow_focus();
   for (int i = 0; i < 250 && !queries.focus_tracker().listening(); ++i) {
