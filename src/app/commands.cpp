@@ -1,5 +1,6 @@
 #include "app/commands.hpp"
 
+#include "app/menu.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
 
@@ -21,7 +22,10 @@ shell::CommandTable command_table() {
   table.add("set_live_transform", [](const live::AppHandle& app, const shell::CommandArgs& args) {
     auto on = args.boolean("on");
     if (const auto* error = refusal(on)) return shell::CommandOutcome{*error};
-    return shell::CommandOutcome{live::set_live_transform(app, std::get<bool>(on))};
+    bool result = live::set_live_transform(app, std::get<bool>(on));
+    // The tray menu shows the same state; keep its mark true for hosts that never re-read it.
+    refresh_menu_marks();
+    return shell::CommandOutcome{result};
   });
   table.add("submit_transform", [](const live::AppHandle& app, const shell::CommandArgs& args) {
     auto id = args.unsigned64("id");

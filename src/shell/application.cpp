@@ -31,6 +31,9 @@ std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config co
   if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
+  // The keyboard pipeline, the shortcut and the tray fallback all speak X11; on a Wayland
+  // session GDK must still go through XWayland.
+  gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return "failed to initialize GTK: cannot open the display";
   auto platform = live::make_platform();
   if (!platform) return "no platform backend";
