@@ -42,6 +42,18 @@ bool wait_until_live(Editor& editor) {
   return false;
 }
 
+// Types word by word, each once the host has answered the one before, as an unhurried typist
+// would (a key typed before the answer rightly leaves a word as typed); the text at the end.
+std::string type_words(Editor& editor, const std::vector<std::pair<std::string, std::string>>& steps) {
+  std::string expected;
+  for (const auto& [typed, converted] : steps) {
+    if (!type(typed)) break;
+    expected += converted;
+    if (editor.wait_for_text(expected) != expected) break;
+  }
+  return editor.text();
+}
+
 // Reads the text view until it has not changed for `quiet`.
 std::string settled_text(Editor& editor, std::chrono::milliseconds quiet = 1500ms) {
   std::string last = editor.text();
@@ -149,21 +161,20 @@ class LiveTransform : public ::testing::Test {
 };
 
 TEST_F(LiveTransform, ConvertsOldLatinWordsTypedOnAUsLayout) {
-  ASSERT_TRUE(type("o'zbek shahar choy."));
-  EXPECT_EQ(editor().wait_for_text("özbek şahar çoy."), "özbek şahar çoy.");
+  EXPECT_EQ(type_words(editor(), {{"o'zbek ", "özbek "}, {"shahar ", "şahar "}, {"choy.", "çoy."}}),
+            "özbek şahar çoy.");
 }
 
 // Shift pressed for a capital or for "!" is no key of its own to the word.
 TEST_F(LiveTransform, ConvertsWordsWithCapitalsAndShiftedTerminators) {
-  ASSERT_TRUE(type("Toshkent! O'ZBEK? G'isht:"));
-  EXPECT_EQ(editor().wait_for_text("Toşkent! ÖZBEK? Ğişt:"), "Toşkent! ÖZBEK? Ğişt:");
+  EXPECT_EQ(type_words(editor(), {{"Toshkent!", "Toşkent!"}, {" O'ZBEK?", " ÖZBEK?"}, {" G'isht:", " Ğişt:"}}),
+            "Toşkent! ÖZBEK? Ğişt:");
 }
 
 TEST_F(LiveTransform, ConvertsCyrillicWordsTypedInTheUzbekGroup) {
   ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
   lock_group(display_->get(), 1);
-  ASSERT_TRUE(type("шаҳар Тошкент!"));
-  EXPECT_EQ(editor().wait_for_text("şahar Toşkent!"), "şahar Toşkent!");
+  EXPECT_EQ(type_words(editor(), {{"шаҳар ", "şahar "}, {"Тошкент!", "Toşkent!"}}), "şahar Toşkent!");
   XkbStateRec state{};
   XkbGetState(display_->get(), XkbUseCoreKbd, &state);
   EXPECT_EQ(state.locked_group, 1);  // the user's group is back after the replacement

@@ -98,10 +98,8 @@ struct KeymapEvents {
   bool map_changed = false;
 };
 
-// Reads the control connection only when it has something: most wake-ups are recorded keys.
-KeymapEvents drain_keymap_events(Display* control, int xkb_event_base, bool readable) {
+KeymapEvents drain_keymap_events(Display* control, int xkb_event_base) {
   KeymapEvents seen;
-  if (!readable && XEventsQueued(control, QueuedAlready) == 0) return seen;
   while (XPending(control) > 0) {
     XEvent event;
     XNextEvent(control, &event);
@@ -151,10 +149,10 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
     return RunResult::NoTap;
   }
-  Session session{sink, KeyTranslator{}, OwnEventMatcher{own_client_}, static_cast<std::uint8_t>(xtest_opcode)};
-  if (!session.translator.load(keymap_connection)) return RunResult::NoTap;
   const unsigned keymap_events = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
   XkbSelectEvents(control.get(), XkbUseCoreKbd, keymap_events, keymap_events);
+  Session session{sink, KeyTranslator{}, OwnEventMatcher{own_client_}, static_cast<std::uint8_t>(xtest_opcode)};
+  if (!session.translator.load(keymap_connection)) return RunResult::NoTap;
 
   const DisplayPtr data = open_display();
   if (!data) return RunResult::NoTap;
@@ -181,11 +179,19 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
                   {wake_.get(), POLLIN, 0}};
   bool reported = false;
   bool stopped = false;
+  // The control connection is read when it has data, and again after each keymap load: events
+  // that come in during the load's round trips wait in XCB's queue, not on the socket.
+  bool check_control = true;
   while (!stopped) {
+    // A new layout usually comes before the keys typed with it: take it first.
+    check_control = check_control || fds[1].revents != 0;
+    while (check_control) {
+      const KeymapEvents keymap = drain_keymap_events(control.get(), xkb_event_base);
+      if (keymap.new_keyboard) session.translator.forget_changes();
+      check_control = keymap.new_keyboard || keymap.map_changed;
+      if (check_control) session.translator.load(keymap_connection);
+    }
     XRecordProcessReplies(data.get());
-    const KeymapEvents keymap = drain_keymap_events(control.get(), xkb_event_base, fds[1].revents != 0);
-    if (keymap.new_keyboard) session.translator.forget_changes();
-    if (keymap.new_keyboard || keymap.map_changed) session.translator.load(keymap_connection);
     if (session.started && !reported) {
       reported = true;
       ready();
