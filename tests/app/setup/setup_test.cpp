@@ -295,6 +295,7 @@ TEST_F(ProgramTest, MarkFollowsThePanelsSwitch) {
         [&] { return fs::exists(settings_file()) || std::chrono::steady_clock::now() > deadline; });
   }
   ASSERT_EQ(read(settings_file()), ON_TEXT);
+  EXPECT_EQ(mark("Live transform", false), 1) << "the layout shows the page's change unasked";
   EXPECT_EQ(mark("Live transform"), 1) << "the menu opens showing the page's change";
   click("Live transform");
   EXPECT_EQ(read(settings_file()), OFF_TEXT) << "the click turns off what the page turned on";
