@@ -19,5 +19,7 @@ for sanitizer in address thread; do
   ctest --test-dir "$dir" -L live --output-on-failure -j2
 done
 
+# The "perf" runs measure latency and CPU for the notes (ctest -L perf -V); they assert no times
+# and take minutes, so they are not part of the test run.
 echo "== host: ctest (unit, shell, tray, X11 backend, end to end)"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure -LE perf

@@ -10,7 +10,7 @@ at_bridge=0
 if [ "${1:-}" = "--keep-at-bridge" ]; then at_bridge=1; shift; fi
 
 tmp=$(mktemp -d /tmp/imlovar-x.XXXXXX)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp +extension RECORD +extension XTEST \
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset +extension RECORD +extension XTEST \
   3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$tmp"; }
