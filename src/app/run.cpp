@@ -9,21 +9,16 @@
 #include "app/setup.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
-#ifdef IMLOVAR_HAVE_LOGIN_ITEM
 #include "shell/login_item/login_item.hpp"
-#endif
 
 namespace imlovar::app {
 namespace {
 
-void register_login_item([[maybe_unused]] shell::Builder& builder,
-                         [[maybe_unused]] const std::string& product_name) {
-#ifdef IMLOVAR_HAVE_LOGIN_ITEM
+void register_login_item(shell::Builder& builder, const std::string& product_name) {
   // Named after the product, starting this very executable; the menu turns it on and off.
   if (auto executable = shell::login_item::current_executable()) {
     builder.manage(shell::login_item::make_login_item(product_name, *executable));
   }
-#endif
 }
 
 }  // namespace
