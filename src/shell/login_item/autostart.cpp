@@ -97,10 +97,7 @@ Status AutostartEntry::disable() {
 std::variant<bool, std::string> AutostartEntry::is_enabled() {
   auto path = file();
   if (!path) return std::string("no home directory");
-  std::error_code error;
-  bool found = std::filesystem::exists(*path, error);
-  if (error) return "cannot look up " + path->string() + ": " + error.message();
-  return found;
+  return files::exists(*path);
 }
 
 }  // namespace imlovar::shell::login_item

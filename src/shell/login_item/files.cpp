@@ -42,4 +42,11 @@ std::optional<std::string> remove(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
+std::variant<bool, std::string> exists(const std::filesystem::path& file) {
+  std::error_code error;
+  bool found = std::filesystem::exists(file, error);
+  if (error) return "cannot look up " + file.string() + ": " + error.message();
+  return found;
+}
+
 }  // namespace imlovar::shell::login_item::files
