@@ -41,12 +41,12 @@ std::optional<std::filesystem::path> user_database_home() {
   return std::filesystem::path(found->pw_dir);
 }
 
+}  // namespace
+
 std::optional<std::filesystem::path> home_directory() {
   if (auto home = env_path("HOME")) return home;
   return user_database_home();
 }
-
-}  // namespace
 
 std::optional<std::filesystem::path> config_directory() {
 #ifdef __APPLE__

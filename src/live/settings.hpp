@@ -11,6 +11,9 @@ namespace imlovar::live {
 inline constexpr std::string_view SETTINGS_FILE_NAME = "live-transform.json";
 inline constexpr std::string_view APP_IDENTIFIER = "uz.imlovar.desktop";
 
+// $HOME when set and not empty, else the user database's home directory.
+std::optional<std::filesystem::path> home_directory();
+
 // The application's configuration directory, without creating it.
 std::optional<std::filesystem::path> config_directory();
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "live/settings.hpp"
 #include "shell/login_item/files.hpp"
 
 namespace imlovar::shell::login_item {
@@ -65,7 +66,7 @@ std::optional<std::filesystem::path> autostart_directory() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
     return std::filesystem::path(config) / "autostart";
   }
-  auto home = files::home_directory();
+  auto home = live::home_directory();
   if (!home) return std::nullopt;
   return *home / ".config" / "autostart";
 }

@@ -9,9 +9,6 @@
 
 namespace imlovar::shell::login_item::files {
 
-// $HOME when set and not empty, else the user database's home directory.
-std::optional<std::filesystem::path> home_directory();
-
 // Creates the parent directories and writes `text`, replacing the file. An error text on failure.
 std::optional<std::string> write(const std::filesystem::path& file, std::string_view text);
 
