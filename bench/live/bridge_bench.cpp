@@ -24,6 +24,17 @@ double percentile_us(std::vector<double>& samples, double fraction) {
   return samples[n] * 1e6;
 }
 
+// Timed inside a word task: seconds from calling `transform` to holding the answer; -1 for none.
+double time_transform(asio::thread_pool& pool, std::shared_ptr<fakes::FakeApp> app) {
+  auto timed = [app]() -> asio::awaitable<double> {
+    const auto start = Clock::now();
+    const auto output = co_await app->bridge().transform(app, "shahar");
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    co_return output ? elapsed.count() : -1.0;
+  };
+  return asio::co_spawn(pool, timed(), asio::use_future).get();
+}
+
 void bridge_round_trip(benchmark::State& state) {
   asio::thread_pool pool(2);
   auto app = std::make_shared<fakes::FakeApp>(pool.get_executor(), TRANSFORM_TIMEOUT);
@@ -34,14 +45,7 @@ void bridge_round_trip(benchmark::State& state) {
     std::vector<double> samples;
     samples.reserve(1 << 20);
     for (auto _ : state) {
-      // Timed inside the word task: from calling `transform` to holding the answer.
-      auto timed = [app]() -> asio::awaitable<double> {
-        const auto start = Clock::now();
-        const auto output = co_await app->bridge().transform(app, "shahar");
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        co_return output ? elapsed.count() : -1.0;
-      };
-      const double seconds = asio::co_spawn(pool, timed(), asio::use_future).get();
+      const double seconds = time_transform(pool, app);
       if (seconds < 0) {
         state.SkipWithError("no answer");
         break;
@@ -73,13 +77,7 @@ void bridge_inline_answer(benchmark::State& state) {
     return true;
   };
   for (auto _ : state) {
-    auto timed = [app]() -> asio::awaitable<double> {
-      const auto start = Clock::now();
-      const auto output = co_await app->bridge().transform(app, "shahar");
-      const std::chrono::duration<double> elapsed = Clock::now() - start;
-      co_return output ? elapsed.count() : -1.0;
-    };
-    const double seconds = asio::co_spawn(pool, timed(), asio::use_future).get();
+    const double seconds = time_transform(pool, app);
     if (seconds < 0) {
       state.SkipWithError("no answer");
       break;
