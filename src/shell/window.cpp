@@ -1,5 +1,14 @@
 #include "shell/window.hpp"
 
+#ifdef IMLOVAR_STAGE_TRACE
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#endif
+
 #include "shell/application.hpp"
 #include "shell/page_bridge.hpp"
 
@@ -7,6 +16,27 @@ namespace imlovar::shell {
 namespace {
 
 bool is_blank(std::string_view uri) { return uri == "about:blank" || uri == "about:srcdoc"; }
+
+#ifdef IMLOVAR_STAGE_TRACE
+// Measurement builds only: when IMLOVAR_STAGE_TRACE names a file, the monotonic time at which
+// each event is handed to the page ('e') and each page call arrives ('c') is appended to it, so
+// the end-to-end harness can split a word's round trip into stages. Times only, never content.
+void trace_stage(char stage) {
+  static const int fd = [] {
+    const char* path = std::getenv("IMLOVAR_STAGE_TRACE");
+    return path != nullptr ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+  }();
+  if (fd < 0) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char line[48];
+  const int size = std::snprintf(line, sizeof line, "%c %lld\n", stage,
+                                 static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+  [[maybe_unused]] const auto written = write(fd, line, static_cast<std::size_t>(size));
+}
+#else
+void trace_stage(char) {}
+#endif
 
 GObjectPtr<WebKitSettings> page_settings() {
   auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
@@ -121,6 +151,7 @@ void Window::request_close() {
 void Window::deliver(std::string_view event_script) {
   // Words are for the application's own page only.
   if (closed_ || !from_page_origin()) return;
+  trace_stage('e');
   webkit_web_view_evaluate_javascript(webview_.get(), event_script.data(),
                                       static_cast<gssize>(event_script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
@@ -190,6 +221,7 @@ gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
 
 gboolean Window::on_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer self) {
+  trace_stage('c');
   auto* window = static_cast<Window*>(self);
   CommandOutcome outcome = CommandError{"calls are accepted only from the application's own page"};
   if (window->from_page_origin()) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "support/imlovar.hpp"
 #include "support/key_recorder.hpp"
 #include "support/process.hpp"
+#include "support/word_latency.hpp"
 
 namespace imlovar::e2e {
 namespace {
@@ -126,13 +129,20 @@ TypingCheck check_typing(const std::vector<Word>& words, const std::string& text
   return check;
 }
 
+// Where a measurement build of the host writes the times of its round-trip stages.
+std::filesystem::path stage_trace_path() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return std::filesystem::path(runtime ? runtime : "/tmp") / "imlovar-stage-trace";
+}
+
 class LiveTransform : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     display_ = new platform::x11::DisplayPtr(platform::x11::open_display());
     run({"setxkbmap", "-layout", "us"});
     editor_ = new Editor();
-    app_ = new Imlovar(true);
+    std::filesystem::remove(stage_trace_path());
+    app_ = new Imlovar(true, {"IMLOVAR_STAGE_TRACE=" + stage_trace_path().string()});
     if (editor_->ready() && editor_->activate() && editor_->focus_text()) live_ = wait_until_live(*editor_);
   }
 
@@ -239,70 +249,69 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(index, values.size() - 1)];
 }
 
-// Figures for the report; nothing here is asserted about time.
+void print_distribution(const char* stage, const std::vector<double>& ms) {
+  std::printf("[ figures ] %-44s n %4zu  p50 %7.3f  p90 %7.3f  p99 %7.3f  max %8.3f ms\n", stage, ms.size(),
+              percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 0.99), percentile(ms, 1.0));
+}
+
+// The host's client: the one that sent the most Backspaces.
+std::uint32_t host_client(const std::vector<RecordedEvent>& events) {
+  std::map<std::uint32_t, std::size_t> backspaces_by_client;
+  for (const auto& event : events) {
+    if (event.press && event.keycode == 22 && event.client != 0) ++backspaces_by_client[event.client];
+  }
+  if (backspaces_by_client.empty()) return 0;
+  return std::max_element(backspaces_by_client.begin(), backspaces_by_client.end(),
+                          [](auto& a, auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// Figures for the report; nothing here is asserted about time. Each word is typed at 25 ms per
+// key and followed by a pause: a replacement is only posted when no key came after the word end,
+// so typing on at once would hide every replacement slower than one key interval. With the pause
+// every word is measured, and a word the host did not replace within it is counted, not dropped.
 TEST_F(LiveTransform, PerfWordEndToLastReplacementEvent) {
+  constexpr auto PAUSE = 200ms;
   KeyRecorder recorder;
   ASSERT_TRUE(recorder.ready());
   const auto tap = threads_named(app_->pid(), "imlovar-keys");
   ASSERT_EQ(tap.size(), 1u);
   const long long cpu_before = thread_cpu_ns(app_->pid(), tap[0]);
-
-  const auto words = random_words(800, 7);
-  constexpr std::size_t CHUNK = 50;
-  for (std::size_t at = 0; at < words.size(); at += CHUNK) {
-    const std::vector<Word> chunk(words.begin() + at, words.begin() + std::min(words.size(), at + CHUNK));
-    ASSERT_TRUE(type(joined(chunk), 25));
+  std::vector<Word> convertible;
+  std::copy_if(WORDS.begin(), WORDS.end(), std::back_inserter(convertible),
+               [](const Word& word) { return word.typed != word.converted; });
+  std::mt19937 random(7);
+  std::size_t typed = 0;
+  for (; typed < 600; ++typed) {
+    ASSERT_TRUE(type(convertible[random() % convertible.size()].typed + " ", 25));
+    std::this_thread::sleep_for(PAUSE);
   }
   settled_text(editor(), 1000ms);
   const long long cpu_after = thread_cpu_ns(app_->pid(), tap[0]);
   const auto events = recorder.events();
+  const std::uint32_t host = host_client(events);
+  ASSERT_NE(host, 0u);
+  const auto latencies = word_latencies(events, host, read_stage_trace(stage_trace_path()));
+  const auto presses = static_cast<std::size_t>(
+      std::count_if(events.begin(), events.end(), [](const RecordedEvent& event) { return event.press; }));
 
-  std::map<std::uint32_t, std::size_t> backspaces_by_client;
-  for (const auto& event : events) {
-    if (event.press && event.keycode == 22) ++backspaces_by_client[event.client];
-  }
-  ASSERT_FALSE(backspaces_by_client.empty());
-  const std::uint32_t host = std::max_element(backspaces_by_client.begin(), backspaces_by_client.end(),
-                                              [](auto& a, auto& b) { return a.second < b.second; })
-                                 ->first;
-  std::vector<double> latencies_ms;
-  std::size_t presses = 0;
-  // A run of the host's events after other clients' keys is one replacement; the key pressed
-  // last before it ended the word.
-  std::chrono::steady_clock::time_point word_end{}, last_host{};
-  bool have_word_end = false, in_replacement = false;
-  const auto close_replacement = [&] {
-    if (in_replacement && have_word_end) {
-      latencies_ms.push_back(std::chrono::duration<double, std::milli>(last_host - word_end).count());
-    }
-    in_replacement = false;
-  };
-  for (const auto& event : events) {
-    if (event.press) ++presses;
-    if (event.client == host) {
-      last_host = event.at;
-      in_replacement = true;
-      continue;
-    }
-    close_replacement();
-    if (event.press) {
-      word_end = event.at;
-      have_word_end = true;
-    }
-  }
-  close_replacement();
   const double cpu_per_key_us = presses ? double(cpu_after - cpu_before) / 1000.0 / double(presses) : 0;
   const long long pss = pss_kb_with_children(app_->pid());
-  std::printf("[ figures ] replacements measured: %zu of %zu words\n", latencies_ms.size(), words.size());
-  std::printf("[ figures ] word end -> last replacement event: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-              percentile(latencies_ms, 0.5), percentile(latencies_ms, 0.99), percentile(latencies_ms, 1.0));
+  std::printf("[ figures ] %zu words typed, %zu replaced, %zu not replaced within %lld ms\n", typed,
+              latencies.total.size(), typed - std::min(typed, latencies.total.size()),
+              static_cast<long long>(PAUSE.count()));
+  print_distribution("word end -> last replacement event", latencies.total);
+  print_distribution("  word end -> event handed to the page", latencies.to_page);
+  print_distribution("  event handed to the page -> answer arrives", latencies.page);
+  print_distribution("  answer arrives -> first replacement event", latencies.to_burst);
+  print_distribution("  first -> last replacement event (burst)", latencies.burst);
   std::printf("[ figures ] tap thread CPU per key press seen: %.1f us (%zu presses)\n", cpu_per_key_us, presses);
   std::printf("[ figures ] PSS of imlovar and its web processes with live transform on: %lld kB\n", pss);
-  RecordProperty("p50_ms", std::to_string(percentile(latencies_ms, 0.5)));
-  RecordProperty("p99_ms", std::to_string(percentile(latencies_ms, 0.99)));
+  RecordProperty("p50_ms", std::to_string(percentile(latencies.total, 0.5)));
+  RecordProperty("p99_ms", std::to_string(percentile(latencies.total, 0.99)));
   RecordProperty("cpu_per_key_us", std::to_string(cpu_per_key_us));
   RecordProperty("pss_kb", std::to_string(pss));
-  EXPECT_GE(latencies_ms.size(), 500u);
+  EXPECT_GE(latencies.total.size(), 500u);
 }
 
 }  // namespace

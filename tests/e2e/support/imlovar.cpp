@@ -49,9 +49,9 @@ bool write_settings(bool enabled) {
 
 std::string read_settings() { return read_file(settings_path()); }
 
-Imlovar::Imlovar(bool enabled) {
+Imlovar::Imlovar(bool enabled, const std::vector<std::string>& extra_env) {
   write_settings(enabled);
-  child_ = std::make_unique<Child>(std::vector<std::string>{IMLOVAR_BINARY});
+  child_ = std::make_unique<Child>(std::vector<std::string>{IMLOVAR_BINARY}, extra_env);
 }
 
 std::vector<int> threads_named(pid_t pid, const std::string& name) {

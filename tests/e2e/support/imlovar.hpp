@@ -15,7 +15,8 @@ std::string read_settings();
 
 class Imlovar {
  public:
-  explicit Imlovar(bool enabled);
+  // `extra_env` holds NAME=value entries for the application's environment.
+  explicit Imlovar(bool enabled, const std::vector<std::string>& extra_env = {});
   bool running() const { return child_ && child_->running(); }
   pid_t pid() const { return child_ ? child_->pid() : -1; }
   void stop() { child_.reset(); }
