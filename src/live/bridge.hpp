@@ -3,13 +3,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include <asio/awaitable.hpp>
@@ -25,11 +28,12 @@ inline constexpr std::chrono::milliseconds TRANSFORM_TIMEOUT{500};
 class TransformBridge {
  public:
   explicit TransformBridge(std::chrono::steady_clock::duration timeout = TRANSFORM_TIMEOUT);
+  ~TransformBridge();
   TransformBridge(const TransformBridge&) = delete;
   TransformBridge& operator=(const TransformBridge&) = delete;
 
-  // Sends `word` to the page and waits (on a timer, not a thread) for its answer. No output when
-  // the event could not be emitted or no answer came in time. Runs on the runtime's threads.
+  // Sends `word` to the page and waits (suspended, not blocking a thread) for its answer. No
+  // output when the event could not be emitted or no answer came in time. Runs on the runtime.
   asio::awaitable<std::optional<std::string>> transform(AppHandle app, std::string word);
 
   // Requests still waiting for their answer.
@@ -37,16 +41,32 @@ class TransformBridge {
 
  private:
   friend void submit_transform(TransformBridge& bridge, std::uint64_t id, std::string output);
+  using Clock = std::chrono::steady_clock;
   using Channel = asio::experimental::concurrent_channel<void(asio::error_code, std::string)>;
+  struct Deadline {
+    Clock::time_point at;
+    std::uint64_t id;
+  };
 
   void insert(std::uint64_t id, std::shared_ptr<Channel> channel);
   void remove(std::uint64_t id);
   std::shared_ptr<Channel> take(std::uint64_t id);
+  void expire_overdue();
+  // Forgets the oldest deadlines of requests that are no longer pending. Under the lock.
+  void drop_answered();
 
-  const std::chrono::steady_clock::duration timeout_;
+  const Clock::duration timeout_;
   std::atomic<std::uint64_t> next_id_{0};
   mutable std::mutex mutex_;
   std::unordered_map<std::uint64_t, std::shared_ptr<Channel>> pending_;
+  // One timer for every request: all share the same limit, so deadlines come in order and the
+  // oldest is always due first. The timer thread is only woken when it sleeps with nothing to
+  // wait for, so a steady stream of words neither arms nor cancels a timer per word.
+  std::deque<Deadline> deadlines_;
+  std::condition_variable deadlines_changed_;
+  Clock::time_point wakes_at_ = Clock::time_point::max();
+  bool closing_ = false;
+  std::thread timer_;
 };
 
 // The page's answer for request `id`; unknown, late and repeated ids are dropped quietly.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 #include <asio/co_spawn.hpp>
 #include <asio/thread_pool.hpp>
@@ -82,6 +83,29 @@ TEST_F(BridgeTest, UnansweredRequestEndsWithoutOutputAtTheDefaultLimit) {
   auto future = transform("salom");
   ASSERT_TRUE(app_->wait_for_requests(1));
   EXPECT_EQ(result(future), std::nullopt);
+  EXPECT_EQ(bridge().pending_count(), 0u);
+}
+
+// One timer serves every request: unanswered ones end at their own limit whether they were made
+// while it waited for an earlier one, between answered ones, or after it had gone idle.
+TEST_F(BridgeTest, UnansweredRequestsAmongAnsweredOnesEachEndAtTheirLimit) {
+  make_app(30ms);
+  app_->on_request = [this](const fakes::Request& request) {
+    if (request.word.starts_with("answer")) submit_transform(bridge(), request.id, "ok " + request.word);
+    return true;
+  };
+  auto silent_first = transform("silent 1");
+  ASSERT_TRUE(app_->wait_for_requests(1));
+  EXPECT_EQ(transform_now("answer 1"), "ok answer 1");
+  auto silent_second = transform("silent 2");
+  EXPECT_EQ(transform_now("answer 2"), "ok answer 2");
+  EXPECT_EQ(result(silent_first), std::nullopt);
+  EXPECT_EQ(result(silent_second), std::nullopt);
+  EXPECT_EQ(bridge().pending_count(), 0u);
+
+  std::this_thread::sleep_for(60ms);  // the timer has nothing left to wait for
+  EXPECT_EQ(transform_now("silent 3"), std::nullopt);
+  EXPECT_EQ(transform_now("answer 3"), "ok answer 3");
   EXPECT_EQ(bridge().pending_count(), 0u);
 }
 
