@@ -57,9 +57,11 @@ class StartReport {
 asio::awaitable<void> word_task(AppHandle app, FinishedWord word, std::uint64_t generation) {
   auto output = co_await app->bridge().transform(app, word.text);
   if (!output || *output == word.text) co_return;
-  // A key pressed after the word ended means the user moved on; leave the word alone.
-  if (GENERATION.load() != generation) co_return;
-  replace_word(app->platform().poster(), word.char_count, *output, word.terminator);
+  // A key pressed after the word ended means the user moved on; leave the word alone. Asked
+  // again once the poster holds the keyboard: a key already typed may still be on its way.
+  const auto word_is_current = [generation] { return GENERATION.load() == generation; };
+  if (!word_is_current()) co_return;
+  replace_word(app->platform().poster(), word.char_count, *output, word.terminator, word_is_current);
 }
 
 bool is_word_end(char32_t c) {

@@ -56,6 +56,10 @@ class KeyboardSource {
 class EventBatch {
  public:
   virtual ~EventBatch() = default;  // releases the event source
+  // Called once, before the first event: waits until every key typed before this batch took
+  // hold has reached the keyboard source (and so counted in the live pipeline). False when that
+  // cannot be confirmed; the batch then posts nothing. Sources that never lag need not wait.
+  virtual bool wait_for_earlier_keys() { return true; }
   // One key event by the classifier's key-code numbers; false when it could not be made.
   virtual bool key(std::int64_t key_code, bool down) = 0;
   // One event that types the whole text; false when it could not be made.

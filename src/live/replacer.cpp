@@ -8,9 +8,10 @@
 namespace imlovar::live {
 
 void replace_word(EventPoster& poster, std::size_t erase_count, std::string_view output,
-                  char32_t terminator) {
+                  char32_t terminator, const std::function<bool()>& word_is_current) {
   const auto batch = poster.open();
   if (!batch) return;
+  if (!batch->wait_for_earlier_keys() || !word_is_current()) return;
   // One Backspace per character, and one more for the terminator typed after the word.
   const auto backspace = [&batch] {
     batch->key(BACKSPACE_KEY_CODE, true);

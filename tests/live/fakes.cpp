@@ -140,6 +140,10 @@ class FakeBatch final : public EventBatch {
     return record(down ? key_down(key_code) : key_up(key_code));
   }
   bool text(std::u16string_view text) override { return record(text_event(std::u16string(text))); }
+  bool wait_for_earlier_keys() override {
+    ++poster_.waits;
+    return poster_.on_wait ? poster_.on_wait() : true;
+  }
 
  private:
   bool record(Posted posted) {

@@ -107,6 +107,9 @@ class FakePoster final : public EventPoster {
   std::atomic<bool> open_fails{false};
   // The n-th event (from 0) of every batch cannot be made.
   std::atomic<int> failing_event{-1};
+  // Stands for the wait for keys typed before the batch; its answer is the wait's. Set before use.
+  std::function<bool()> on_wait;
+  std::atomic<int> waits{0};
 
  private:
   friend class FakeBatch;

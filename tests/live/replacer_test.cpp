@@ -22,6 +22,8 @@ std::vector<Posted> backspaces(int presses) {
   return events;
 }
 
+const std::function<bool()> CURRENT = [] { return true; };
+
 std::vector<Posted> then(std::vector<Posted> events, Posted last) {
   events.push_back(std::move(last));
   return events;
@@ -40,7 +42,7 @@ class ReplaceWordTest : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(ReplaceWordTest, ErasesWordAndTerminatorThenTypesOneEvent) {
   FakePoster poster;
   const auto& c = GetParam();
-  replace_word(poster, c.erase_count, c.output, c.terminator);
+  replace_word(poster, c.erase_count, c.output, c.terminator, CURRENT);
   EXPECT_EQ(poster.posted(), c.expected);
 }
 
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {
   FakePoster poster;
   const std::string output(5000, 'x');
-  replace_word(poster, 1, output, U'!');
+  replace_word(poster, 1, output, U'!', CURRENT);
   const auto posted = poster.posted();
   ASSERT_EQ(posted.size(), 5u);
   EXPECT_EQ(posted.back(), text_event(std::u16string(5000, u'x') + u"!"));
@@ -67,22 +69,65 @@ TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {
 TEST(ReplaceWord, PostsNothingWithoutAnEventSource) {
   FakePoster poster;
   poster.open_fails = true;
-  replace_word(poster, 3, "abc", U' ');
+  replace_word(poster, 3, "abc", U' ', CURRENT);
   EXPECT_TRUE(poster.posted().empty());
 }
 
 TEST(ReplaceWord, SkipsAnEventThatCannotBeMadeAndGoesOn) {
   FakePoster poster;
   poster.failing_event = 1;  // the first key-up
-  replace_word(poster, 1, "ab", U' ');
+  replace_word(poster, 1, "ab", U' ', CURRENT);
   EXPECT_THAT(poster.posted(), ::testing::ElementsAre(key_down(51), key_down(51), key_up(51),
                                                       text_event(u"ab ")));
 }
 
 TEST(ReplaceWord, InvalidUtf8OutputIsTypedWithReplacementCharacters) {
   FakePoster poster;
-  replace_word(poster, 0, "a\xFF", U' ');
+  replace_word(poster, 0, "a\xFF", U' ', CURRENT);
   EXPECT_EQ(poster.posted().back(), text_event(u"a\uFFFD "));
+}
+
+struct GateCase {
+  const char* name;
+  bool earlier_keys_seen;
+  bool word_current;
+  bool posts;
+};
+
+class ReplaceWordGateTest : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(ReplaceWordGateTest, PostsOnlyWhenEarlierKeysWereSeenAndTheWordIsStillCurrent) {
+  const auto& c = GetParam();
+  FakePoster poster;
+  poster.on_wait = [&] { return c.earlier_keys_seen; };
+  replace_word(poster, 2, "ab", U' ', [&] { return c.word_current; });
+  EXPECT_EQ(poster.waits.load(), 1);
+  if (c.posts) {
+    EXPECT_EQ(poster.posted(), then(backspaces(3), text_event(u"ab ")));
+  } else {
+    EXPECT_THAT(poster.posted(), ::testing::IsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gate, ReplaceWordGateTest,
+    ::testing::Values(GateCase{"SeenAndCurrent", true, true, true},
+                      GateCase{"SeenButTypedOn", true, false, false},
+                      GateCase{"NotConfirmed", false, true, false},
+                      GateCase{"NeitherSeenNorCurrent", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A key typed just before the burst is counted only once the wait is over, so the question
+// must come after it.
+TEST(ReplaceWord, AsksWhetherTheWordIsCurrentOnlyAfterTheWait) {
+  FakePoster poster;
+  bool key_typed_before_the_burst_seen = false;
+  poster.on_wait = [&] {
+    key_typed_before_the_burst_seen = true;
+    return true;
+  };
+  replace_word(poster, 1, "a", U' ', [&] { return !key_typed_before_the_burst_seen; });
+  EXPECT_THAT(poster.posted(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -63,6 +63,30 @@ TEST_F(WordTaskTest, DropsTheReplacementWhenAKeyCameInBetween) {
   EXPECT_THAT(finish("shahar", 6, U' '), ::testing::IsEmpty());
 }
 
+// The tap lags behind: a key typed before the burst reaches it only during the poster's wait.
+TEST_F(WordTaskTest, DropsTheReplacementWhenAKeyArrivesDuringThePostersWait) {
+  answer_with("şahar");
+  app_->fake_platform().poster_.on_wait = [] {
+    GENERATION.fetch_add(1);
+    return true;
+  };
+  EXPECT_THAT(finish("shahar", 6, U' '), ::testing::IsEmpty());
+  EXPECT_EQ(app_->fake_platform().poster_.waits.load(), 1);
+}
+
+TEST_F(WordTaskTest, DropsTheReplacementWhenThePosterCannotConfirmEarlierKeys) {
+  answer_with("şahar");
+  app_->fake_platform().poster_.on_wait = [] { return false; };
+  EXPECT_THAT(finish("shahar", 6, U' '), ::testing::IsEmpty());
+}
+
+TEST_F(WordTaskTest, RetypesWhenTheWaitConfirmsNoKeyCameInBetween) {
+  answer_with("şahar");
+  app_->fake_platform().poster_.on_wait = [] { return true; };
+  EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, u"şahar "));
+  EXPECT_EQ(app_->fake_platform().poster_.waits.load(), 1);
+}
+
 TEST_F(WordTaskTest, PostsNothingForAnEqualAnswer) {
   answer_with("özbek");
   EXPECT_THAT(finish("özbek", 5, U'.'), ::testing::IsEmpty());

@@ -83,6 +83,22 @@ TEST(ParseRecorded, ReadsDeviceKeyEventsWithState) {
   EXPECT_EQ(key->state, 0x2001);
 }
 
+TEST(ParseRecorded, ReadsNumberedNoOperationsAsMarkersInEitherByteOrder) {
+  for (const bool swapped : {false, true}) {
+    const std::uint32_t number = 0x01020304;
+    const std::uint32_t wire = swapped ? __builtin_bswap32(number) : number;
+    std::vector<std::uint8_t> request = {NO_OPERATION, 0, 2, 0, 0, 0, 0, 0};
+    std::memcpy(&request[4], &wire, 4);
+    const auto item = parse_recorded(true, 0x600000, request, swapped, XTEST);
+    const auto* marker = std::get_if<Marker>(&item);
+    ASSERT_TRUE(marker) << swapped;
+    EXPECT_EQ(marker->client, 0x600000u);
+    EXPECT_EQ(marker->number, number);
+  }
+  const std::vector<std::uint8_t> plain = {NO_OPERATION, 0, 1, 0};  // Xlib's XNoOp carries nothing
+  EXPECT_TRUE(std::holds_alternative<Ignored>(parse_recorded(true, 1, plain, false, XTEST)));
+}
+
 TEST(OwnEventMatcher, MarksEventsCausedByOurRequestsOnly) {
   constexpr std::uint32_t OURS = 0x600000, THEIRS = 0x400000;
   OwnEventMatcher matcher(OURS);

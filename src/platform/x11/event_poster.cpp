@@ -1,6 +1,9 @@
 #include "platform/x11/event_poster.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include <X11/XKBlib.h>
@@ -43,34 +46,43 @@ std::vector<char32_t> scalars_of(std::u16string_view text) {
 
 }  // namespace
 
-// One burst on the poster's connection. Keys the user still holds are let go first: a held
-// modifier would change what is typed (it is pressed again after the burst), and a held
-// character key (the terminator, typed an instant ago) would swallow our own press of it.
-// The burst runs under a server grab, so no other client's keys land in the middle of it, and
-// everything is flushed in one go when the batch ends.
+// One burst on the poster's connection. It runs under a server grab, so no other client's keys
+// land in the middle of it, and everything is flushed in one go when the batch ends. Taking the
+// grab also puts a marker into the recorded stream; the keyboard source reading it means every
+// key typed before the grab has reached the live pipeline.
+// Keys the user still holds are let go before the first event: a held modifier would change
+// what is typed (it is pressed again after the burst), and a held character key (the
+// terminator, typed an instant ago) would swallow our own press of it.
 class XtestBatch final : public live::EventBatch {
  public:
   XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock) : poster_(poster), lock_(std::move(lock)) {
-    // One round trip for both questions: the layout group and the keys held down.
     xcb_connection_t* xcb = poster_.xcb_;
+    XGrabServer(poster_.display_.get());
+    if (poster_.markers_) marker_ = poster_.markers_->next_marker();
+    if (marker_) send_marker(xcb, *marker_);
+    // One round trip for both questions (the layout group and the keys held down); it also
+    // sends the grab and the marker on their way.
     const auto state_cookie = xcb_xkb_get_state(xcb, XCB_XKB_ID_USE_CORE_KBD);
     const auto keys_cookie = xcb_query_keymap(xcb);
     if (const auto state = reply(xcb_xkb_get_state_reply(xcb, state_cookie, nullptr))) {
       group_ = state->group;
       locked_group_ = state->lockedGroup;
     }
-    XGrabServer(poster_.display_.get());
-    if (const auto keys = reply(xcb_query_keymap_reply(xcb, keys_cookie, nullptr))) release_held_keys(keys->keys);
-    shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
+    if (const auto keys = reply(xcb_query_keymap_reply(xcb, keys_cookie, nullptr))) {
+      std::copy(std::begin(keys->keys), std::end(keys->keys), held_keys_.begin());
+    }
   }
 
   ~XtestBatch() override {
-    for (const std::uint8_t keycode : held_) fake(keycode, true);
+    for (const std::uint8_t keycode : held_modifiers_) fake(keycode, true);
     XUngrabServer(poster_.display_.get());
     XFlush(poster_.display_.get());
   }
 
+  bool wait_for_earlier_keys() override { return !marker_ || poster_.markers_->wait_until_read(*marker_); }
+
   bool key(std::int64_t key_code, bool down) override {
+    begin();
     const xkb_keysym_t keysym = keysym_for_classifier_key(key_code);
     if (keysym == XKB_KEY_NoSymbol) return false;
     const auto position = poster_.positions_.find(keysym, group_);
@@ -80,6 +92,7 @@ class XtestBatch final : public live::EventBatch {
   }
 
   bool text(std::u16string_view text) override {
+    begin();
     bool all = true;
     for (const char32_t scalar : scalars_of(text)) all = type(scalar) && all;
     return all;
@@ -90,13 +103,16 @@ class XtestBatch final : public live::EventBatch {
     XTestFakeKeyEvent(poster_.display_.get(), keycode, down ? True : False, CurrentTime);
   }
 
-  void release_held_keys(const std::uint8_t (&keys)[32]) {
+  void begin() {
+    if (begun_) return;
+    begun_ = true;
     for (unsigned keycode = 8; keycode < 256; ++keycode) {
-      if (((keys[keycode / 8] >> (keycode % 8)) & 1) == 0) continue;
+      if (((held_keys_[keycode / 8] >> (keycode % 8)) & 1) == 0) continue;
       const auto code = static_cast<std::uint8_t>(keycode);
       fake(code, false);
-      if (poster_.positions_.is_modifier_key(code)) held_.push_back(code);
+      if (poster_.positions_.is_modifier_key(code)) held_modifiers_.push_back(code);
     }
+    shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
   bool type(char32_t scalar) {
@@ -125,11 +141,15 @@ class XtestBatch final : public live::EventBatch {
   std::unique_lock<std::mutex> lock_;
   std::uint8_t group_ = 0;
   std::uint8_t locked_group_ = 0;
+  std::optional<std::uint32_t> marker_;
+  std::array<std::uint8_t, 32> held_keys_{};
+  bool begun_ = false;
   std::optional<KeyPosition> shift_;
-  std::vector<std::uint8_t> held_;
+  std::vector<std::uint8_t> held_modifiers_;
 };
 
-XtestPoster::XtestPoster() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+XtestPoster::XtestPoster(std::shared_ptr<MarkerLine> markers)
+    : markers_(std::move(markers)), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
   const std::lock_guard lock(mutex_);
   connect();
 }

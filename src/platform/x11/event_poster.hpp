@@ -10,6 +10,7 @@
 
 #include "live/platform.hpp"
 #include "platform/x11/key_positions.hpp"
+#include "platform/x11/marker_line.hpp"
 #include "platform/x11/spare_keys.hpp"
 #include "platform/x11/x11_handles.hpp"
 
@@ -19,7 +20,9 @@ class XtestBatch;
 
 class XtestPoster final : public live::EventPoster {
  public:
-  XtestPoster();
+  // With `markers`, every batch first waits until the keyboard source has read every key the
+  // server handled before the batch took hold.
+  explicit XtestPoster(std::shared_ptr<MarkerLine> markers = nullptr);
   ~XtestPoster() override;
 
   // Null when there is no display with XTEST and XKB, or its keymap cannot be read.
@@ -38,6 +41,7 @@ class XtestPoster final : public live::EventPoster {
   // A spare keycode typing `keysym`, bound to it unless it already is; absent when none is free.
   std::optional<KeyPosition> spare_for(xkb_keysym_t keysym);
 
+  std::shared_ptr<MarkerLine> markers_;
   std::mutex mutex_;  // one batch at a time on the connection
   DisplayPtr display_;
   xcb_connection_t* xcb_ = nullptr;

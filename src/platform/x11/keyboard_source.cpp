@@ -45,12 +45,19 @@ struct Session {
   KeyTranslator translator;
   OwnEventMatcher matcher;
   std::uint8_t xtest_opcode;
+  std::uint32_t own_client;
+  MarkerLine* markers;
   bool started = false;
+
+  ~Session() {
+    if (started && markers) markers->stop_reading();
+  }
 
   void on_intercept(const XRecordInterceptData& data) {
     switch (data.category) {
       case XRecordStartOfData:
         started = true;
+        if (markers) markers->start_reading();
         return;
       case XRecordFromClient:
       case XRecordFromServer:
@@ -68,6 +75,8 @@ struct Session {
       translator.apply(*change);
     } else if (const auto* key = std::get_if<DeviceKey>(&item)) {
       on_device_key(*key);
+    } else if (const auto* marker = std::get_if<Marker>(&item)) {
+      if (markers && marker->client == own_client) markers->marker_read(marker->number);
     }
   }
 
@@ -121,8 +130,8 @@ bool wait_readable(std::span<pollfd> fds) {
 
 }  // namespace
 
-RecordKeyboardSource::RecordKeyboardSource(std::uint32_t own_client)
-    : own_client_(own_client), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+RecordKeyboardSource::RecordKeyboardSource(std::uint32_t own_client, std::shared_ptr<MarkerLine> markers)
+    : own_client_(own_client), markers_(std::move(markers)), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 void RecordKeyboardSource::stop() {
   if (wake_) {
@@ -151,20 +160,23 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
   }
   const unsigned keymap_events = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
   XkbSelectEvents(control.get(), XkbUseCoreKbd, keymap_events, keymap_events);
-  Session session{sink, KeyTranslator{}, OwnEventMatcher{own_client_}, static_cast<std::uint8_t>(xtest_opcode)};
+  Session session{sink,        KeyTranslator{}, OwnEventMatcher{own_client_}, static_cast<std::uint8_t>(xtest_opcode),
+                  own_client_, markers_.get()};  // stops reading markers when it goes
   if (!session.translator.load(keymap_connection)) return RunResult::NoTap;
 
   const DisplayPtr data = open_display();
   if (!data) return RunResult::NoTap;
   const XFreePtr<XRecordRange> range(XRecordAllocRange());
-  if (!range) return RunResult::NoTap;
+  const XFreePtr<XRecordRange> marker_range(XRecordAllocRange());
+  if (!range || !marker_range) return RunResult::NoTap;
   range->device_events = {KeyPress, KeyRelease};
   range->core_requests = {CHANGE_KEYBOARD_MAPPING, CHANGE_KEYBOARD_MAPPING};
   range->ext_requests.ext_major = {static_cast<unsigned char>(xtest_opcode), static_cast<unsigned char>(xtest_opcode)};
   range->ext_requests.ext_minor = {XTEST_FAKE_INPUT, XTEST_FAKE_INPUT};
+  marker_range->core_requests = {NO_OPERATION, NO_OPERATION};
   XRecordClientSpec clients = XRecordAllClients;
-  XRecordRange* ranges[] = {range.get()};
-  const XRecordContext raw_context = XRecordCreateContext(control.get(), 0, &clients, 1, ranges, 1);
+  XRecordRange* ranges[] = {range.get(), marker_range.get()};
+  const XRecordContext raw_context = XRecordCreateContext(control.get(), 0, &clients, 1, ranges, 2);
   if (raw_context == 0) return RunResult::NoTap;
   XSync(control.get(), False);
   const RecordContext context(control.get(), raw_context);

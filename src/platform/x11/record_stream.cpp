@@ -26,6 +26,10 @@ RecordedItem parse_request(std::uint32_t client, std::span<const std::uint8_t> d
     if (data.size() < 6 || !is_key_type(data[4])) return Ignored{};
     return FakeKeyRequest{client, data[4], data[5]};
   }
+  if (data[0] == NO_OPERATION) {
+    if (data.size() < 8) return Ignored{};
+    return Marker{client, read32(data, 4, swapped)};
+  }
   if (data[0] == CHANGE_KEYBOARD_MAPPING) {
     if (data.size() < 8) return Ignored{};
     KeymapChange change{data[4], data[1], data[5], {}};
@@ -47,6 +51,27 @@ RecordedItem parse_recorded(bool from_client, std::uint32_t client, std::span<co
   const std::uint8_t type = data[0] & 0x7f;
   if (!is_key_type(type)) return Ignored{};
   return DeviceKey{type, data[1], read16(data, 28, swapped)};
+}
+
+std::span<const std::uint8_t> RecordedElements::next() {
+  constexpr std::uint8_t REPLY = 1;
+  constexpr std::uint8_t GENERIC_EVENT = 35;
+  std::size_t size = 0;
+  if (from_client_) {
+    if (rest_.size() >= 4) size = std::size_t{read16(rest_, 2, swapped_)} * 4;
+    if (size == 0 && rest_.size() >= 8) size = std::size_t{read32(rest_, 4, swapped_)} * 4;  // BIG-REQUESTS
+  } else if (rest_.size() >= 32) {
+    size = 32;
+    const std::uint8_t type = rest_[0] & 0x7f;
+    if (type == REPLY || type == GENERIC_EVENT) size += std::size_t{read32(rest_, 4, swapped_)} * 4;
+  }
+  if (size == 0 || size > rest_.size()) {
+    rest_ = {};
+    return {};
+  }
+  const auto element = rest_.first(size);
+  rest_ = rest_.subspan(size);
+  return element;
 }
 
 void RequestMatcher::on_request(const FakeKeyRequest& request) {

@@ -16,6 +16,7 @@ inline constexpr std::uint8_t KEY_PRESS = 2;
 inline constexpr std::uint8_t KEY_RELEASE = 3;
 inline constexpr std::uint8_t XTEST_FAKE_INPUT = 2;
 inline constexpr std::uint8_t CHANGE_KEYBOARD_MAPPING = 100;
+inline constexpr std::uint8_t NO_OPERATION = 127;
 
 // A client asked XTEST for a synthetic key event.
 struct FakeKeyRequest {
@@ -39,9 +40,31 @@ struct DeviceKey {
   std::uint16_t state = 0;  // core state before the event: modifiers and group (bits 13-14)
 };
 
+// A core NoOperation request carrying a number: the poster's marker in the recorded stream.
+struct Marker {
+  std::uint32_t client = 0;
+  std::uint32_t number = 0;
+};
+
 struct Ignored {};
 
-using RecordedItem = std::variant<Ignored, FakeKeyRequest, KeymapChange, DeviceKey>;
+using RecordedItem = std::variant<Ignored, FakeKeyRequest, KeymapChange, DeviceKey, Marker>;
+
+// Splits the data of one RECORD reply into its protocol elements: the server puts several
+// elements of one client and category into a reply. Requests carry their length (BIG-REQUESTS
+// too); events are 32 bytes unless they say otherwise. A truncated element ends the reply.
+class RecordedElements {
+ public:
+  RecordedElements(bool from_client, std::span<const std::uint8_t> data, bool swapped)
+      : from_client_(from_client), rest_(data), swapped_(swapped) {}
+  // The next element, or an empty span at the end.
+  std::span<const std::uint8_t> next();
+
+ private:
+  bool from_client_;
+  std::span<const std::uint8_t> rest_;
+  bool swapped_;
+};
 
 // One recorded protocol element. `from_client` is true for a request (the XRecord category
 // "from client"), false for a device event. `swapped` says the client's byte order differs.
