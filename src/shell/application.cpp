@@ -52,10 +52,13 @@ Application::Application(Config config, std::shared_ptr<AppCore> core, CommandTa
       commands_(std::move(commands)),
       setup_(std::move(setup)),
       window_listener_(std::move(window_listener)) {
-  gtk_application_ = GObjectPtr<GtkApplication>::adopt(
-      gtk_application_new(config_.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
-  g_signal_connect(gtk_application_.get(), "startup", G_CALLBACK(on_startup), this);
-  g_signal_connect(gtk_application_.get(), "activate", G_CALLBACK(on_activate), this);
+  // A plain GApplication: single instance and activation are all the shell needs of it. A
+  // GtkApplication would also look for session managers and the inhibit portal with blocking bus
+  // calls at registration, starting the portal service when it is not running yet.
+  application_ = GObjectPtr<GApplication>::adopt(
+      g_application_new(config_.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
+  g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
   web_context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
   // The page is served from memory; caches would only hold a second copy.
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -67,20 +70,20 @@ Application::Application(Config config, std::shared_ptr<AppCore> core, CommandTa
 Application::~Application() {
   core_->close();
   windows_.clear();
-  g_signal_handlers_disconnect_by_data(gtk_application_.get(), this);
+  g_signal_handlers_disconnect_by_data(application_.get(), this);
 }
 
 std::variant<int, std::string> Application::run(RunCallback callback) {
   run_callback_ = std::move(callback);
   // Registered here rather than inside g_application_run, which would print its failure itself.
   GError* error = nullptr;
-  if (!g_application_register(G_APPLICATION(gtk_application_.get()), nullptr, &error)) {
+  if (!g_application_register(application_.get(), nullptr, &error)) {
     GErrorPtr owned(error);
     return std::string("cannot register the application: ") + owned->message;
   }
   // The setup hook may already have stopped the application while it was being registered.
   const int status = exit_status_ ? *exit_status_
-                                  : g_application_run(G_APPLICATION(gtk_application_.get()), 0, nullptr);
+                                  : g_application_run(application_.get(), 0, nullptr);
   if (run_callback_) run_callback_(*this, RunEvent::Exit);
   core_->close();
   return exit_status_.value_or(status);
@@ -95,11 +98,11 @@ Window* Application::window(std::string_view label) {
 
 void Application::exit(int status) {
   exit_status_ = status;
-  g_application_quit(G_APPLICATION(gtk_application_.get()));
+  g_application_quit(application_.get());
 }
 
 GDBusConnection* Application::dbus_connection() const {
-  return g_application_get_dbus_connection(G_APPLICATION(gtk_application_.get()));
+  return g_application_get_dbus_connection(application_.get());
 }
 
 // Only the first instance of the session gets here: the windows, then the setup hook. The page's

@@ -115,7 +115,7 @@ class Application {
   SetupHook setup_;
   WindowListener window_listener_;
   RunCallback run_callback_;
-  GObjectPtr<GtkApplication> gtk_application_;
+  GObjectPtr<GApplication> application_;
   GObjectPtr<WebKitWebContext> web_context_;
   std::vector<std::unique_ptr<Window>> windows_;
   int activations_ = 0;
