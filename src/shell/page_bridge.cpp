@@ -8,12 +8,15 @@ namespace {
 constexpr std::string_view BRIDGE_SCRIPT = R"JS((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.imlovar;
-  if (!handler || window.__IMLOVAR__) return;
+  const oneWay = handlers && handlers.imlovar_send;
+  if (!handler || !oneWay || window.__IMLOVAR__) return;
   const listeners = new Map();
+  const encode = (command, args) =>
+    JSON.stringify({ command: String(command), args: args === undefined ? null : args });
   const invoke = (command, args) => {
     let message;
     try {
-      message = JSON.stringify({ command: String(command), args: args === undefined ? null : args });
+      message = encode(command, args);
     } catch (error) {
       return Promise.reject(error instanceof Error ? error : new Error(String(error)));
     }
@@ -22,6 +25,12 @@ constexpr std::string_view BRIDGE_SCRIPT = R"JS((() => {
       if (Object.prototype.hasOwnProperty.call(answer, "error")) throw new Error(answer.error);
       return answer.ok;
     });
+  };
+  // Like invoke, for calls whose outcome nobody waits for: nothing comes back, not even a refusal.
+  const send = (command, args) => {
+    let message;
+    try { message = encode(command, args); } catch { return; }
+    oneWay.postMessage(message);
   };
   const listen = (event, callback) => {
     const name = String(event);
@@ -42,7 +51,7 @@ constexpr std::string_view BRIDGE_SCRIPT = R"JS((() => {
     }
   };
   const fixed = (value) => ({ value, writable: false, enumerable: false, configurable: false });
-  Object.defineProperty(window, "__IMLOVAR__", fixed(Object.freeze({ label: @LABEL@, invoke, listen })));
+  Object.defineProperty(window, "__IMLOVAR__", fixed(Object.freeze({ label: @LABEL@, invoke, send, listen })));
   Object.defineProperty(window, "__IMLOVAR_DISPATCH__", fixed(dispatch));
 })();
 )JS";

@@ -12,10 +12,13 @@
 
 namespace imlovar::shell {
 
-// The name of the script message handler the injected script posts to.
+// The name of the script message handler the injected script posts calls to.
 inline constexpr std::string_view MESSAGE_HANDLER = "imlovar";
+// The handler for calls whose answer the page does not wait for: no reply travels back, which
+// spares both processes a message and the page a promise on every word.
+inline constexpr std::string_view ONE_WAY_HANDLER = "imlovar_send";
 
-// Defines window.__IMLOVAR__ { label, invoke, listen } for a window labelled `label`.
+// Defines window.__IMLOVAR__ { label, invoke, send, listen } for a window labelled `label`.
 std::string bridge_script(std::string_view label);
 
 // Delivers one host event to every listener of the page. The payload travels as a JSON string

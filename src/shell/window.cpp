@@ -71,6 +71,10 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
   g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content_.get(), std::string(MESSAGE_HANDLER).c_str(), nullptr);
+  const std::string one_way = "script-message-received::" + std::string(ONE_WAY_HANDLER);
+  g_signal_connect(content_.get(), one_way.c_str(), G_CALLBACK(on_one_way_message), this);
+  webkit_user_content_manager_register_script_message_handler(content_.get(),
+                                                              std::string(ONE_WAY_HANDLER).c_str());
 
   auto settings = page_settings();
   webview_ = GObjectPtr<WebKitWebView>::ref(WEBKIT_WEB_VIEW(
@@ -219,25 +223,30 @@ gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
   return TRUE;
 }
 
+CommandOutcome Window::handle_call(JSCValue* message) {
+  trace_stage('c');
+  if (!from_page_origin()) return CommandError{"calls are accepted only from the application's own page"};
+  std::optional<PageCall> call;
+  if (jsc_value_is_string(message)) {
+    GCharPtr text(jsc_value_to_string(message));
+    call = parse_call(text.get());
+  }
+  if (!call) return CommandError{"malformed call"};
+  return application_.page_call(*this, call->command, call->args);
+}
+
 gboolean Window::on_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer self) {
-  trace_stage('c');
-  auto* window = static_cast<Window*>(self);
-  CommandOutcome outcome = CommandError{"calls are accepted only from the application's own page"};
-  if (window->from_page_origin()) {
-    std::optional<PageCall> call;
-    if (jsc_value_is_string(message)) {
-      GCharPtr text(jsc_value_to_string(message));
-      call = parse_call(text.get());
-    }
-    outcome = call ? window->application_.page_call(*window, call->command, call->args)
-                   : CommandOutcome{CommandError{"malformed call"}};
-  }
-  const std::string answer = encode_reply(outcome);
+  const std::string answer = encode_reply(static_cast<Window*>(self)->handle_call(message));
   GObjectPtr<JSCValue> value =
       GObjectPtr<JSCValue>::adopt(jsc_value_new_string(jsc_value_get_context(message), answer.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
   return TRUE;
+}
+
+void Window::on_one_way_message(WebKitUserContentManager*, WebKitJavascriptResult* message,
+                                gpointer self) {
+  (void)static_cast<Window*>(self)->handle_call(webkit_javascript_result_get_js_value(message));
 }
 
 }  // namespace imlovar::shell

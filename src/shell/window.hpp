@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/gobject.hpp"
 
@@ -59,8 +60,11 @@ class Window {
                                    gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message,
                              WebKitScriptMessageReply* reply, gpointer self);
+  static void on_one_way_message(WebKitUserContentManager*, WebKitJavascriptResult* message,
+                                 gpointer self);
 
   bool from_page_origin() const;
+  CommandOutcome handle_call(JSCValue* message);
 
   Application& application_;
   std::string label_;

@@ -262,6 +262,26 @@ TEST(Commands, ArgumentsAreDecodedThroughThePageBridge) {
   });
 }
 
+// send() runs the same command table one way: the page gets nothing back, the host still acts.
+TEST(Commands, OneWayCallsActWithoutAnAnswer) {
+  run_scenario([](shell::Application& application) {
+    WebKitWebView* webview = panel(application).webview();
+    ASSERT_TRUE(wait_for_page(webview));
+    EXPECT_EQ(run_in_page(webview, R"JS(
+      const host = window.__IMLOVAR__;
+      return [host.send("set_live_transform", { on: "no" }), host.send("no_such_command"),
+              host.send("set_live_transform", { get on() { throw new Error("unreadable"); } })];)JS"),
+              nlohmann::json({{"ok", {nullptr, nullptr, nullptr}}}));
+    // Calls are handled in the order they were made: once the awaited call is answered, the
+    // refused one-way calls before it have been handled without touching the settings.
+    EXPECT_EQ(invoke_in_page(webview, "live_transform_enabled"), nlohmann::json({{"ok", false}}));
+    EXPECT_FALSE(std::filesystem::exists(settings_file()));
+    EXPECT_EQ(run_in_page(webview, "return window.__IMLOVAR__.send('set_live_transform', { on: false }) ?? 'none';"),
+              nlohmann::json({{"ok", "none"}}));
+    EXPECT_TRUE(wait_until([] { return std::filesystem::exists(settings_file()); }));
+  });
+}
+
 TEST(AllowList, ThePageMayHideItsWindowButNotCloseIt) {
   run_scenario([](shell::Application& application) {
     shell::Window& window = panel(application);
@@ -320,6 +340,11 @@ TEST(Origin, CallsFromAnotherOriginAreRefused) {
              !webkit_web_view_is_loading(webview);
     }));
     EXPECT_EQ(run_in_page(webview, "return typeof window.__IMLOVAR__;"), nlohmann::json({{"ok", "undefined"}}));
+    run_in_page(webview, R"JS(
+      window.webkit.messageHandlers.imlovar_send.postMessage(
+        JSON.stringify({ command: "set_live_transform", args: { on: false } }));
+      return true;)JS");
+    // Answered after the one-way call above was handled: calls are handled in order.
     auto reply = run_in_page(webview, R"JS(
       return await window.webkit.messageHandlers.imlovar.postMessage(
         JSON.stringify({ command: "set_live_transform", args: { on: false } }));)JS");

@@ -6,6 +6,8 @@ export interface ImlovarHost {
   readonly label: string;
   /** Calls a host command; rejects with the host's refusal text. */
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** Calls a host command without waiting: nothing comes back, not even a refusal. */
+  send(command: string, args?: Record<string, unknown>): void;
   /** Subscribes to a host event; returns the function that unsubscribes. */
   listen(event: string, handler: (payload: unknown) => void): () => void;
 }

@@ -42,17 +42,11 @@ describe("startTransformResponder", () => {
     ]);
   });
 
-  it("ignores a failed answer and keeps answering", async () => {
+  it("sends its answers one way, so no answer waits for the host", () => {
     stub = installStubHost();
     startTransformResponder();
     stub.emit(TRANSFORM_REQUEST_EVENT, { id: 1, word: "x" });
-    stub.calls[0]!.reject(new Error("lost"));
-    await settle();
-    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 2, word: "y" });
-    expect(answers()).toEqual([
-      { id: 1, output: "«X»" },
-      { id: 2, output: "«Y»" },
-    ]);
+    expect(stub.callsOf("submit_transform").map((call) => call.awaited)).toEqual([false]);
   });
 
   it.each([null, "o'zbek", { id: 3 }, { id: 3, word: 42 }])("leaves the malformed request %j unanswered", (payload) => {

@@ -29,7 +29,8 @@ export function startTransformResponder(): void {
     // A malformed request gets no answer; the host gives up on it after its time limit.
     if (!isTransformRequest(payload)) return;
     const output = transliterate_text(payload.word);
-    // Not awaited: a lost answer is covered by the host's time limit.
-    host.invoke("submit_transform", { id: payload.id, output }).catch(() => {});
+    // One way: the host waits for the answer, not the page for the host, and a lost answer is
+    // covered by the host's time limit.
+    host.send("submit_transform", { id: payload.id, output });
   });
 }

@@ -224,12 +224,10 @@ describe("the transform responder", () => {
     ]);
   });
 
-  it("ignores a lost answer and answers the next request", async () => {
-    const page = await harness.open({ failing: ["submit_transform"] });
-    for (const [id, word] of [[1, "shahar"], [2, "hello"]] as const) {
-      await page.evaluate(([event, request]) => (window as unknown as StubWindow).__stub.emit(event, request), [REQUEST_EVENT, { id, word }] as const);
-      await page.waitForTimeout(20);
-    }
-    expect((await invocations(page, "submit_transform")).map((args) => args!.id)).toEqual([1, 2]);
+  it("sends its answers one way, without waiting for the host", async () => {
+    const page = await harness.open();
+    await page.evaluate(([event]) => (window as unknown as StubWindow).__stub.emit(event!, { id: 1, word: "shahar" }), [REQUEST_EVENT]);
+    const answers = (await records(page)).flatMap((r) => ("command" in r && r.command === "submit_transform" ? [r.kind] : []));
+    expect(answers).toEqual(["send"]);
   });
 });

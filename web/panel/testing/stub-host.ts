@@ -4,6 +4,8 @@ import type { ImlovarHost } from "../host";
 export interface StubCall {
   command: string;
   args: Record<string, unknown> | undefined;
+  /** Whether the page waits for the answer (invoke) or not (send). */
+  awaited: boolean;
   resolve(value: unknown): void;
   reject(error: Error): void;
 }
@@ -27,7 +29,11 @@ export function installStubHost(): StubHost {
   const host: ImlovarHost = {
     label: "main",
     invoke(command, args) {
-      return new Promise((resolve, reject) => calls.push({ command, args, resolve, reject }));
+      return new Promise((resolve, reject) => calls.push({ command, args, awaited: true, resolve, reject }));
+    },
+    send(command, args) {
+      const ignore = () => {};
+      calls.push({ command, args, awaited: false, resolve: ignore, reject: ignore });
     },
     listen(event, handler) {
       subscriptions.push(event);

@@ -73,9 +73,11 @@ export function records(page: Page): Promise<StubRecord[]> {
   return page.evaluate(() => (window as unknown as StubWindow).__stub.records);
 }
 
-/** The arguments of every call of one command, in order. */
+/** The arguments of every call of one command, awaited or sent one way, in order. */
 export async function invocations(page: Page, command: string): Promise<(Record<string, unknown> | null)[]> {
-  return (await records(page)).flatMap((r) => (r.kind === "invoke" && r.command === command ? [r.args] : []));
+  return (await records(page)).flatMap((r) =>
+    (r.kind === "invoke" || r.kind === "send") && r.command === command ? [r.args] : [],
+  );
 }
 
 /** Answers the oldest pending call of a live command, once the page has made it. */

@@ -9,6 +9,7 @@ export interface StubOptions {
 
 export type StubRecord =
   | { kind: "invoke"; command: string; args: Record<string, unknown> | null }
+  | { kind: "send"; command: string; args: Record<string, unknown> | null }
   | { kind: "listen"; event: string }
   | { kind: "unlisten"; event: string };
 
@@ -39,6 +40,9 @@ export function installStubBridge(options: StubOptions): void {
       if (options.failing.includes(command)) return Promise.reject(new Error(`${command} refused`));
       if (!held.includes(command)) return Promise.resolve(null);
       return new Promise((resolve, reject) => state.pending.push({ command, resolve, reject }));
+    },
+    send(command: string, args?: Record<string, unknown>) {
+      state.records.push({ kind: "send", command, args: args === undefined ? null : JSON.parse(JSON.stringify(args)) });
     },
     listen(event: string, handler: (payload: unknown) => void) {
       state.records.push({ kind: "listen", event });
