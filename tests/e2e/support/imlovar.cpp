@@ -51,7 +51,9 @@ std::string read_settings() { return read_file(settings_path()); }
 
 Imlovar::Imlovar(bool enabled, const std::vector<std::string>& extra_env) {
   write_settings(enabled);
-  child_ = std::make_unique<Child>(std::vector<std::string>{IMLOVAR_BINARY}, extra_env);
+  // IMLOVAR_E2E_BINARY runs the same checks against another build, for before/after figures.
+  const char* binary = std::getenv("IMLOVAR_E2E_BINARY");
+  child_ = std::make_unique<Child>(std::vector<std::string>{binary != nullptr ? binary : IMLOVAR_BINARY}, extra_env);
 }
 
 std::vector<int> threads_named(pid_t pid, const std::string& name) {

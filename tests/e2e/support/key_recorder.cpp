@@ -1,6 +1,8 @@
 #include "support/key_recorder.hpp"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -69,6 +71,11 @@ void KeyRecorder::clear() {
 
 void KeyRecorder::run() {
   using platform::x11::open_display;
+  // The recorder is the measuring instrument: at real-time priority (where the system allows it)
+  // its own waits for a CPU stay out of the times it takes; it does little work per event.
+  sched_param priority{};
+  priority.sched_priority = 1;
+  (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
   const auto control = open_display();
   const auto data = open_display();
   int xtest = 0, event_base = 0, error_base = 0;
