@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <asio/co_spawn.hpp>
@@ -87,6 +90,52 @@ void bridge_inline_answer(benchmark::State& state) {
   pool.join();
 }
 BENCHMARK(bridge_inline_answer)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace imlovar::live
+
+namespace imlovar::live {
+namespace {
+
+// What any answer from another thread costs at least on this machine: two threads handing a turn
+// back and forth through a mutex and condition variable, one wake-up each way, nothing else.
+void two_thread_wake_up_floor(benchmark::State& state) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool page_turn = false;
+  bool closing = false;
+  std::thread page([&] {
+    std::unique_lock lock(mutex);
+    while (true) {
+      changed.wait(lock, [&] { return page_turn || closing; });
+      if (closing) return;
+      page_turn = false;
+      changed.notify_all();
+    }
+  });
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      std::unique_lock lock(mutex);
+      page_turn = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return !page_turn; });
+    }
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    samples.push_back(elapsed.count());
+  }
+  {
+    const std::lock_guard lock(mutex);
+    closing = true;
+  }
+  changed.notify_all();
+  page.join();
+  state.counters["p50_us"] = percentile_us(samples, 0.50);
+  state.counters["p99_us"] = percentile_us(samples, 0.99);
+}
+BENCHMARK(two_thread_wake_up_floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace imlovar::live
