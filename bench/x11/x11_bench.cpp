@@ -89,6 +89,15 @@ void tap_thread_cpu_per_key(benchmark::State& state) {
   started.get_future().wait();
   const DisplayPtr typist = open_display();
   const KeyCode a = XKeysymToKeycode(typist.get(), XStringToKeysym("a"));
+  // The keys go to a focused window that takes them, as typing into an application does; the
+  // server hands recorded data on when it writes to its clients.
+  Display* d = typist.get();
+  const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 100, 0, 0, 0);
+  XSelectInput(d, window, KeyPressMask | KeyReleaseMask);
+  XMapWindow(d, window);
+  XSync(d, False);
+  XSetInputFocus(d, window, RevertToParent, CurrentTime);
+  XSync(d, False);
   double cpu = 0;
   long typed = 0;
   for (auto _ : state) {
@@ -99,6 +108,10 @@ void tap_thread_cpu_per_key(benchmark::State& state) {
       XTestFakeKeyEvent(typist.get(), a, False, CurrentTime);
       XFlush(typist.get());
       std::this_thread::sleep_for(std::chrono::microseconds(500));  // keys come one by one, as typed
+      while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+      }
     }
     while (sink.keys.load() < seen + 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     cpu += thread_cpu_us(tap) - before;

@@ -99,6 +99,59 @@ TEST(ParseRecorded, ReadsNumberedNoOperationsAsMarkersInEitherByteOrder) {
   EXPECT_TRUE(std::holds_alternative<Ignored>(parse_recorded(true, 1, plain, false, XTEST)));
 }
 
+std::vector<std::span<const std::uint8_t>> split(bool from_client, const std::vector<std::uint8_t>& data,
+                                                bool swapped = false) {
+  std::vector<std::span<const std::uint8_t>> out;
+  RecordedElements elements(from_client, data, swapped);
+  for (auto element = elements.next(); !element.empty(); element = elements.next()) out.push_back(element);
+  return out;
+}
+
+template <typename... Parts>
+std::vector<std::uint8_t> concat(const Parts&... parts) {
+  std::vector<std::uint8_t> out;
+  (out.insert(out.end(), parts.begin(), parts.end()), ...);
+  return out;
+}
+
+TEST(RecordedElements, SplitsRequestsByTheirLengthInEitherByteOrder) {
+  const auto press = fake_input(KEY_PRESS, 22);
+  const std::vector<std::uint8_t> marker = {NO_OPERATION, 0, 2, 0, 7, 0, 0, 0};
+  const auto requests = split(true, concat(press, marker, press));
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].size(), 36u);
+  EXPECT_EQ(requests[1].size(), 8u);
+  EXPECT_EQ(requests[1][4], 7);
+  EXPECT_EQ(requests[2].data(), requests[1].data() + 8);
+  const std::vector<std::uint8_t> swapped_marker = {NO_OPERATION, 0, 0, 2, 0, 0, 0, 7};
+  EXPECT_EQ(split(true, concat(swapped_marker, swapped_marker), true).size(), 2u);
+}
+
+TEST(RecordedElements, ReadsTheLengthOfABigRequest) {
+  std::vector<std::uint8_t> big = {NO_OPERATION, 0, 0, 0, 3, 0, 0, 0, 9, 9, 9, 9};
+  const auto requests = split(true, concat(big, fake_input(KEY_RELEASE, 30)));
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].size(), 12u);
+  EXPECT_EQ(requests[1][4], KEY_RELEASE);
+}
+
+TEST(RecordedElements, SplitsEventsIntoThirtyTwoBytes) {
+  const auto events = split(false, concat(device_event(KEY_PRESS, 38, 0), device_event(KEY_RELEASE, 38, 1)));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1][0], KEY_RELEASE);
+}
+
+// A length of zero or past the end would loop forever or read past the reply.
+TEST(RecordedElements, StopsAtAnElementThatDoesNotFit) {
+  auto press = fake_input(KEY_PRESS, 22);
+  auto overlong = press;
+  overlong[2] = 10;
+  EXPECT_EQ(split(true, concat(press, overlong)).size(), 1u);
+  const std::vector<std::uint8_t> empty_length(8, 0);
+  EXPECT_TRUE(split(true, concat(empty_length, press)).empty());
+  EXPECT_EQ(split(false, concat(device_event(KEY_PRESS, 38, 0), std::vector<std::uint8_t>(20, 2))).size(), 1u);
+}
+
 TEST(OwnEventMatcher, MarksEventsCausedByOurRequestsOnly) {
   constexpr std::uint32_t OURS = 0x600000, THEIRS = 0x400000;
   OwnEventMatcher matcher(OURS);

@@ -1,14 +1,19 @@
 #include "platform/x11/keyboard_source.hpp"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <span>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/extensions/record.h>
+#include <xcb/record.h>
+#include <xcb/xcbext.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include "platform/x11/key_translator.hpp"
@@ -17,9 +22,10 @@
 namespace imlovar::platform::x11 {
 namespace {
 
-struct InterceptFree {
-  void operator()(XRecordInterceptData* data) const { XRecordFreeData(data); }
-};
+// Reply categories of an enabled record context.
+constexpr std::uint8_t FROM_SERVER = 0;
+constexpr std::uint8_t FROM_CLIENT = 1;
+constexpr std::uint8_t START_OF_DATA = 4;
 
 // A record context: created on the control connection, disabled and freed there.
 class RecordContext {
@@ -53,22 +59,30 @@ struct Session {
     if (started && markers) markers->stop_reading();
   }
 
-  void on_intercept(const XRecordInterceptData& data) {
-    switch (data.category) {
-      case XRecordStartOfData:
+  // One reply of the record stream: several protocol elements of one client and category.
+  void on_reply(const xcb_record_enable_context_reply_t& reply) {
+    switch (reply.category) {
+      case START_OF_DATA:
         started = true;
         if (markers) markers->start_reading();
         return;
-      case XRecordFromClient:
-      case XRecordFromServer:
+      case FROM_CLIENT:
+      case FROM_SERVER:
         break;
       default:
         return;
     }
-    const std::span bytes(static_cast<const std::uint8_t*>(data.data), std::size_t{data.data_len} * 4);
-    const RecordedItem item =
-        parse_recorded(data.category == XRecordFromClient, static_cast<std::uint32_t>(data.id_base), bytes,
-                       data.client_swapped != 0, xtest_opcode);
+    const bool from_client = reply.category == FROM_CLIENT;
+    const bool swapped = reply.client_swapped != 0;
+    const std::span<const std::uint8_t> data(xcb_record_enable_context_data(&reply),
+                                             static_cast<std::size_t>(xcb_record_enable_context_data_length(&reply)));
+    RecordedElements elements(from_client, data, swapped);
+    for (auto element = elements.next(); !element.empty(); element = elements.next()) {
+      on_element(parse_recorded(from_client, reply.xid_base, element, swapped, xtest_opcode));
+    }
+  }
+
+  void on_element(const RecordedItem& item) {
     if (const auto* request = std::get_if<FakeKeyRequest>(&item)) {
       matcher.on_request(*request);
     } else if (const auto* change = std::get_if<KeymapChange>(&item)) {
@@ -97,9 +111,18 @@ struct Session {
   }
 };
 
-void on_recorded(XPointer closure, XRecordInterceptData* raw) {
-  const std::unique_ptr<XRecordInterceptData, InterceptFree> data(raw);
-  reinterpret_cast<Session*>(closure)->on_intercept(*data);
+// Hands every reply that has arrived to the session, reading the socket only when XCB holds
+// none; false once the stream has failed or ended.
+bool take_replies(xcb_connection_t* connection, unsigned int sequence, Session& session) {
+  while (true) {
+    void* raw = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(connection, sequence, &raw, &error) == 0) return xcb_connection_has_error(connection) == 0;
+    std::free(error);
+    if (raw == nullptr) return false;
+    const std::unique_ptr<void, decltype(&std::free)> reply(raw, &std::free);
+    session.on_reply(*static_cast<const xcb_record_enable_context_reply_t*>(raw));
+  }
 }
 
 struct KeymapEvents {
@@ -120,13 +143,44 @@ KeymapEvents drain_keymap_events(Display* control, int xkb_event_base) {
   return seen;
 }
 
-bool wait_readable(std::span<pollfd> fds) {
-  for (auto& fd : fds) fd.revents = 0;
-  while (poll(fds.data(), fds.size(), -1) < 0) {
-    if (errno != EINTR) return false;
+// The tap thread's descriptors in one epoll set, registered once: a wake-up costs one call
+// that looks at nothing but the ready ones.
+class Readiness {
+ public:
+  enum Source : std::uint32_t { DATA = 1, CONTROL = 2, WAKE = 4, BROKEN = 8 };
+
+  Readiness(int data, int control, int wake) : epoll_(epoll_create1(EPOLL_CLOEXEC)) {
+    ok_ = static_cast<bool>(epoll_) && add(data, DATA) && add(control, CONTROL) && add(wake, WAKE);
   }
-  return true;
-}
+  bool ok() const { return ok_; }
+
+  // The sources that are ready; BROKEN when a connection failed or the wait itself did.
+  std::uint32_t wait() {
+    std::array<epoll_event, 3> events{};
+    int count = 0;
+    while ((count = epoll_wait(epoll_.get(), events.data(), static_cast<int>(events.size()), -1)) < 0) {
+      if (errno != EINTR) return BROKEN;
+    }
+    std::uint32_t ready = 0;
+    for (int i = 0; i < count; ++i) {
+      const auto& event = events[static_cast<std::size_t>(i)];
+      ready |= event.data.u32;
+      if ((event.events & (EPOLLERR | EPOLLHUP)) != 0 && event.data.u32 != WAKE) ready |= BROKEN;
+    }
+    return ready;
+  }
+
+ private:
+  bool add(int fd, Source source) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u32 = source;
+    return epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event) == 0;
+  }
+
+  FileDescriptor epoll_;
+  bool ok_ = false;
+};
 
 }  // namespace
 
@@ -164,31 +218,41 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
                   own_client_, markers_.get()};  // stops reading markers when it goes
   if (!session.translator.load(keymap_connection)) return RunResult::NoTap;
 
-  const DisplayPtr data = open_display();
-  if (!data) return RunResult::NoTap;
-  const XFreePtr<XRecordRange> range(XRecordAllocRange());
-  const XFreePtr<XRecordRange> marker_range(XRecordAllocRange());
-  if (!range || !marker_range) return RunResult::NoTap;
-  range->device_events = {KeyPress, KeyRelease};
-  range->core_requests = {CHANGE_KEYBOARD_MAPPING, CHANGE_KEYBOARD_MAPPING};
-  range->ext_requests.ext_major = {static_cast<unsigned char>(xtest_opcode), static_cast<unsigned char>(xtest_opcode)};
-  range->ext_requests.ext_minor = {XTEST_FAKE_INPUT, XTEST_FAKE_INPUT};
-  marker_range->core_requests = {NO_OPERATION, NO_OPERATION};
-  XRecordClientSpec clients = XRecordAllClients;
-  XRecordRange* ranges[] = {range.get(), marker_range.get()};
-  const XRecordContext raw_context = XRecordCreateContext(control.get(), 0, &clients, 1, ranges, 2);
+  const XcbConnectionPtr data(xcb_connect(nullptr, nullptr));
+  if (xcb_connection_has_error(data.get()) != 0) return RunResult::NoTap;
+  // Only what the live pipeline needs: key presses (a release changes nothing, and leaving it
+  // out halves the wake-ups while typing) and keymap changes from every client; our own XTEST
+  // requests and markers from the poster's connection alone.
+  const XFreePtr<XRecordRange> keys(XRecordAllocRange());
+  const XFreePtr<XRecordRange> fake_keys(XRecordAllocRange());
+  const XFreePtr<XRecordRange> markers(XRecordAllocRange());
+  if (!keys || !fake_keys || !markers) return RunResult::NoTap;
+  keys->device_events = {KeyPress, KeyPress};
+  keys->core_requests = {CHANGE_KEYBOARD_MAPPING, CHANGE_KEYBOARD_MAPPING};
+  fake_keys->ext_requests.ext_major = {static_cast<unsigned char>(xtest_opcode),
+                                       static_cast<unsigned char>(xtest_opcode)};
+  fake_keys->ext_requests.ext_minor = {XTEST_FAKE_INPUT, XTEST_FAKE_INPUT};
+  fake_keys->core_requests = {CHANGE_KEYBOARD_MAPPING, CHANGE_KEYBOARD_MAPPING};
+  markers->core_requests = {NO_OPERATION, NO_OPERATION};
+  XRecordClientSpec every_client = XRecordAllClients;
+  XRecordRange* every_client_ranges[] = {keys.get()};
+  const XRecordContext raw_context = XRecordCreateContext(control.get(), 0, &every_client, 1, every_client_ranges, 1);
   if (raw_context == 0) return RunResult::NoTap;
+  if (own_client_ != 0) {
+    XRecordClientSpec own = own_client_;
+    XRecordRange* own_ranges[] = {fake_keys.get(), markers.get()};
+    XRecordRegisterClients(control.get(), raw_context, 0, &own, 1, own_ranges, 2);
+  }
   XSync(control.get(), False);
   const RecordContext context(control.get(), raw_context);
 
-  if (!XRecordEnableContextAsync(data.get(), context.get(), on_recorded, reinterpret_cast<XPointer>(&session))) {
-    return RunResult::NoRunLoop;
-  }
-  XFlush(data.get());
+  // The recorded stream is read through XCB directly: one read per wake-up, no copy per element.
+  const unsigned int stream = xcb_record_enable_context(data.get(), context.get()).sequence;
+  if (xcb_flush(data.get()) <= 0) return RunResult::NoRunLoop;
 
-  pollfd fds[] = {{ConnectionNumber(data.get()), POLLIN, 0},
-                  {ConnectionNumber(control.get()), POLLIN, 0},
-                  {wake_.get(), POLLIN, 0}};
+  Readiness readiness(xcb_get_file_descriptor(data.get()), ConnectionNumber(control.get()), wake_.get());
+  if (!readiness.ok()) return RunResult::NoRunLoop;
+  std::uint32_t readable = 0;
   bool reported = false;
   bool stopped = false;
   // The control connection is read when it has data, and again after each keymap load: events
@@ -196,21 +260,21 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
   bool check_control = true;
   while (!stopped) {
     // A new layout usually comes before the keys typed with it: take it first.
-    check_control = check_control || fds[1].revents != 0;
+    check_control = check_control || (readable & Readiness::CONTROL) != 0;
     while (check_control) {
       const KeymapEvents keymap = drain_keymap_events(control.get(), xkb_event_base);
       if (keymap.new_keyboard) session.translator.forget_changes();
       check_control = keymap.new_keyboard || keymap.map_changed;
       if (check_control) session.translator.load(keymap_connection);
     }
-    XRecordProcessReplies(data.get());
+    if (!take_replies(data.get(), stream, session)) break;
     if (session.started && !reported) {
       reported = true;
       ready();
     }
-    if (!wait_readable(fds)) break;
-    stopped = fds[2].revents != 0;
-    if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP | POLLNVAL)) break;
+    readable = readiness.wait();
+    stopped = (readable & Readiness::WAKE) != 0;
+    if ((readable & Readiness::BROKEN) != 0) break;
   }
   std::uint64_t count = 0;
   [[maybe_unused]] const auto drained = read(wake_.get(), &count, sizeof count);

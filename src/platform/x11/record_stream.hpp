@@ -72,8 +72,9 @@ RecordedItem parse_recorded(bool from_client, std::uint32_t client, std::span<co
                             bool swapped, std::uint8_t xtest_opcode);
 
 // Matches each device key event with the XTEST request that caused it. The server handles the
-// request and then, before the next request, the event it queued; a request that caused no event
-// (a release of a key that is not down) is passed over.
+// request and then, before the next request, the event it queued; a request whose event is not
+// in the stream (a release, when only presses are recorded, or a release of a key that is not
+// down) is passed over.
 class RequestMatcher {
  public:
   void on_request(const FakeKeyRequest& request);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
 
 namespace imlovar::platform::x11 {
@@ -15,6 +16,12 @@ struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+struct XcbDisconnect {
+  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+// xcb_connect never answers null: check xcb_connection_has_error.
+using XcbConnectionPtr = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
 struct XkbContextUnref {
   void operator()(xkb_context* context) const { xkb_context_unref(context); }
