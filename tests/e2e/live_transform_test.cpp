@@ -302,6 +302,8 @@ TEST_F(LiveTransform, PerfWordEndToLastReplacementEvent) {
               static_cast<long long>(PAUSE.count()));
   print_distribution("word end -> last replacement event", latencies.total);
   print_distribution("  word end -> event handed to the page", latencies.to_page);
+  std::printf("[ figures ]   (%zu word ends reached the recorder after the host had handed them on)\n",
+              latencies.word_end_seen_late);
   print_distribution("  event handed to the page -> answer arrives", latencies.page);
   print_distribution("  answer arrives -> first replacement event", latencies.to_burst);
   print_distribution("  first -> last replacement event (burst)", latencies.burst);

@@ -39,18 +39,20 @@ TEST(WordLatency, HostEventsWithoutAWordEndBeforeThemAreNoReplacement) {
   EXPECT_TRUE(latencies.total.empty());
 }
 
-TEST(WordLatency, StagesTakeTheTraceTimesBetweenTheWordEndAndTheBurst) {
-  const std::vector<RecordedEvent> events = {at(0us, USER), at(2000us, HOST), at(2500us, HOST),
-                                             at(10000us, USER), at(13000us, HOST)};
-  // An event handed over before the word ended belongs to an earlier word; the second word's
-  // answer never came back through the trace.
-  const StageTrace trace{{ns(-50us), ns(200us), ns(10100us)}, {ns(900us)}};
+TEST(WordLatency, StagesTakeTheTraceTimesBetweenOneReplacementAndTheNext) {
+  const std::vector<RecordedEvent> events = {at(0us, USER),     at(2000us, HOST), at(2500us, HOST),
+                                             at(10000us, USER), at(13000us, HOST),
+                                             at(20000us, USER), at(24000us, HOST)};
+  // The second word's answer never came back through the trace; the third word's event was
+  // handed to the page before the recorder saw the key that ended it.
+  const StageTrace trace{{ns(200us), ns(10100us), ns(19950us)}, {ns(900us), ns(21000us)}};
   const auto latencies = word_latencies(events, HOST, trace);
-  EXPECT_EQ(latencies.total, (std::vector<double>{2.5, 3.0}));
+  EXPECT_EQ(latencies.total, (std::vector<double>{2.5, 3.0, 4.0}));
   EXPECT_EQ(latencies.to_page, (std::vector<double>{0.2}));
-  EXPECT_EQ(latencies.page, (std::vector<double>{0.7}));
-  EXPECT_EQ(latencies.to_burst, (std::vector<double>{1.1}));
-  EXPECT_EQ(latencies.burst, (std::vector<double>{0.5}));
+  EXPECT_EQ(latencies.word_end_seen_late, 1u);
+  EXPECT_EQ(latencies.page, (std::vector<double>{0.7, 1.05}));
+  EXPECT_EQ(latencies.to_burst, (std::vector<double>{1.1, 3.0}));
+  EXPECT_EQ(latencies.burst, (std::vector<double>{0.5, 0.0}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 namespace imlovar::e2e {
@@ -43,19 +44,28 @@ WordLatencies word_latencies(const std::vector<RecordedEvent>& events, std::uint
                              const StageTrace& trace) {
   WordLatencies out;
   std::optional<std::int64_t> word_end, first, last;
+  std::int64_t previous_last = std::numeric_limits<std::int64_t>::min();
   const auto close_replacement = [&] {
     if (first && word_end) {
       out.total.push_back(ms_between(*word_end, *last));
-      const auto event = first_within(trace.events, *word_end, *first);
+      // The recorder can see the key after the host has already handed the word on (both read
+      // the same recorded stream, each when it gets a CPU), so the word's event is looked for
+      // from the end of the replacement before.
+      const auto event = first_within(trace.events, previous_last, *first);
       const auto call = event ? first_within(trace.calls, *event, *first) : std::nullopt;
       if (call) {
-        out.to_page.push_back(ms_between(*word_end, *event));
+        if (*event >= *word_end) {
+          out.to_page.push_back(ms_between(*word_end, *event));
+        } else {
+          ++out.word_end_seen_late;
+        }
         out.page.push_back(ms_between(*event, *call));
         out.to_burst.push_back(ms_between(*call, *first));
         out.burst.push_back(ms_between(*first, *last));
       }
       word_end.reset();  // one replacement per word end
     }
+    if (first) previous_last = *last;
     first.reset();
   };
   for (const auto& event : events) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -30,6 +31,9 @@ struct WordLatencies {
   std::vector<double> page;        // event handed to the page -> the page's answer arrives
   std::vector<double> to_burst;    // answer arrives -> first replacement event (word task, poster)
   std::vector<double> burst;       // first -> last replacement event
+  // Replacements whose word end the recorder saw only after the host had handed the word to
+  // the page: no word end -> page figure for them; the other stages are measured all the same.
+  std::size_t word_end_seen_late = 0;
 };
 
 // A run of the host's events after other clients' keys is one replacement; the key pressed last
