@@ -1,5 +1,7 @@
 #include "shell/application.hpp"
 
+#include <malloc.h>
+
 #include <iostream>
 
 #include "live/bridge.hpp"
@@ -10,6 +12,35 @@
 #include "shell/scheme.hpp"
 
 namespace imlovar::shell {
+namespace {
+
+// The page's web process settles at about 30 MB of its own; above this limit it is asked, at
+// each of WebKit's periodic checks, to give back what its caches and script heap no longer use.
+// The network process only serves the page's first load. Nothing is ever killed.
+constexpr unsigned WEB_PROCESS_MEMORY_LIMIT_MB = 20;
+
+struct MemoryPressureSettingsDeleter {
+  void operator()(WebKitMemoryPressureSettings* settings) const {
+    webkit_memory_pressure_settings_free(settings);
+  }
+};
+
+GObjectPtr<WebKitWebContext> make_web_context() {
+  std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsDeleter> pressure(
+      webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_memory_limit(pressure.get(), WEB_PROCESS_MEMORY_LIMIT_MB);
+  webkit_website_data_manager_set_memory_pressure_settings(pressure.get());
+  return GObjectPtr<WebKitWebContext>::adopt(WEBKIT_WEB_CONTEXT(g_object_new(
+      WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure.get(), nullptr)));
+}
+
+// Start-up leaves freed heap behind (the page's assets are decompressed as they are served); once
+// the page has loaded, the host gives it back.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_FINISHED) malloc_trim(0);
+}
+
+}  // namespace
 
 Builder& Builder::commands(CommandTable table) {
   commands_ = std::move(table);
@@ -29,6 +60,12 @@ Builder& Builder::on_window_event(WindowListener listener) {
 std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config config) {
   if (state_.find<live::TransformBridge>() == nullptr) return "no TransformBridge is managed";
   if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
+  // The page's engine is a few small functions run once per word: without the JIT the web
+  // process keeps no compiled code and no executable memory, and a word is answered as fast.
+  // JavaScriptCore reads its options from the web process's environment, which is ours; it is
+  // set here, before any thread exists, and the host starts no other programs. A value the user
+  // set is kept.
+  g_setenv("JSC_useJIT", "false", FALSE);
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
   // The keyboard pipeline, the shortcut and the tray fallback all speak X11; on a Wayland
@@ -59,7 +96,7 @@ Application::Application(Config config, std::shared_ptr<AppCore> core, CommandTa
       g_application_new(config_.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
   g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
-  web_context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
+  web_context_ = make_web_context();
   // The page is served from memory; caches would only hold a second copy.
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_app_scheme(web_context_.get());
@@ -113,6 +150,8 @@ void Application::on_startup(GApplication* gapp, gpointer self) {
   for (const WindowConfig& window : application->config_.windows) {
     application->windows_.push_back(
         std::make_unique<Window>(*application, window, application->web_context_.get()));
+    g_signal_connect(application->windows_.back()->webview(), "load-changed",
+                     G_CALLBACK(on_load_changed), nullptr);
   }
   if (application->setup_) {
     if (auto error = application->setup_(*application)) {
