@@ -28,8 +28,19 @@ constexpr int ROUND_TRIPS = 3000;
 
 Clock::time_point main_entered;
 
-// Sum of Pss over `root` and every process below it, in kB.
-long pss_of_tree(pid_t root) {
+// One process's memory in kB, with its command name. PSS shares a library's pages among every
+// process that maps it, other programs' too, so on a busy machine it moves with them; the
+// private pages (USS) do not.
+struct ProcessMemory {
+  std::string name;
+  long pss_kb = 0;
+  long private_kb = 0;
+  long private_dirty_kb = 0;
+  double cpu_ms = 0;  // user and system time so far
+};
+
+// `root` and every process below it.
+std::vector<pid_t> process_tree(pid_t root) {
   std::vector<pid_t> tree{root};
   for (bool grew = true; grew;) {
     grew = false;
@@ -52,16 +63,35 @@ long pss_of_tree(pid_t root) {
       }
     }
   }
-  long total = 0;
-  for (pid_t pid : tree) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    for (std::string key; rollup >> key;) {
-      long value = 0;
-      if (key == "Pss:" && rollup >> value) total += value;
-      rollup.ignore(1 << 20, '\n');
-    }
+  return tree;
+}
+
+ProcessMemory memory_of(pid_t pid) {
+  ProcessMemory memory;
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::getline(comm, memory.name);
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  if (const auto close = line.rfind(')'); close != std::string::npos) {
+    unsigned long user = 0, system = 0;
+    // Fields 14 and 15, counted from the state (field 3) after the command name.
+    std::sscanf(line.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                &user, &system);
+    memory.cpu_ms = 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
-  return total;
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  for (std::string key; rollup >> key;) {
+    long value = 0;
+    if (key == "Pss:" && rollup >> value) memory.pss_kb = value;
+    if (key == "Private_Clean:" && rollup >> value) memory.private_kb += value;
+    if (key == "Private_Dirty:" && rollup >> value) {
+      memory.private_dirty_kb = value;
+      memory.private_kb += value;
+    }
+    rollup.ignore(1 << 20, '\n');
+  }
+  return memory;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -73,22 +103,58 @@ struct Bench {
   shell::Application* application = nullptr;
   double ready_ms = 0;  // the loop runs, the panel exists, the setup hook has run
   double startup_ms = 0;
+  std::vector<ProcessMemory> at_startup;  // CPU spent by each process up to responder ready
   std::vector<double> round_trips_us;
   int unanswered = 0;
 };
 
+// Memory of the whole application, `label` saying how long it has been idle.
+void print_memory(const char* label) {
+  std::vector<ProcessMemory> processes;
+  long pss_kb = 0;
+  long private_kb = 0;
+  for (pid_t pid : process_tree(getpid())) {
+    processes.push_back(memory_of(pid));
+    pss_kb += processes.back().pss_kb;
+    private_kb += processes.back().private_kb;
+  }
+  std::printf("PSS, host and web processes, idle with the panel hidden, %s: %.1f MB\n", label,
+              pss_kb / 1024.0);
+  std::printf("USS (private pages), host and web processes, %s: %.1f MB\n", label,
+              private_kb / 1024.0);
+  for (const ProcessMemory& process : processes) {
+    std::printf("  %-16s PSS %6.1f MB, USS %6.1f MB, private dirty %6.1f MB, CPU %6.0f ms\n",
+                process.name.c_str(), process.pss_kb / 1024.0, process.private_kb / 1024.0,
+                process.private_dirty_kb / 1024.0, process.cpu_ms);
+  }
+  std::fflush(stdout);
+}
+
+// The timings, the memory 3 s after the last word, and again after WebKit's first periodic
+// memory check (every 30 s) has let the web process give memory back.
 void finish(Bench& bench) {
   g_timeout_add_seconds(3, [](gpointer data) -> gboolean {
     auto& bench = *static_cast<Bench*>(data);
-    const long pss_kb = pss_of_tree(getpid());
     std::printf("start-up to event loop ready: %.1f ms\n", bench.ready_ms);
     std::printf("start-up to responder ready: %.1f ms\n", bench.startup_ms);
+    double startup_cpu_ms = 0;
+    for (const ProcessMemory& process : bench.at_startup) startup_cpu_ms += process.cpu_ms;
+    std::printf("CPU time to responder ready, host and web processes: %.0f ms (", startup_cpu_ms);
+    for (const ProcessMemory& process : bench.at_startup) {
+      std::printf(" %s %.0f", process.name.c_str(), process.cpu_ms);
+    }
+    std::printf(" )\n");
     std::printf("round trip (%zu words, %d unanswered): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
                 bench.round_trips_us.size(), bench.unanswered,
                 percentile(bench.round_trips_us, 0.50) / 1000.0,
                 percentile(bench.round_trips_us, 0.99) / 1000.0,
                 percentile(bench.round_trips_us, 1.0) / 1000.0);
-    std::printf("PSS, host and web processes, idle with the panel hidden: %.1f MB\n", pss_kb / 1024.0);
+    print_memory("after 3 s");
+    return G_SOURCE_REMOVE;
+  }, &bench);
+  g_timeout_add_seconds(35, [](gpointer data) -> gboolean {
+    auto& bench = *static_cast<Bench*>(data);
+    print_memory("after 35 s");
     bench.application->exit(0);
     return G_SOURCE_REMOVE;
   }, &bench);
@@ -115,6 +181,7 @@ asio::awaitable<void> confirm_responder(live::AppHandle app, Bench& bench) {
     answered = output.has_value();
   }
   bench.startup_ms = std::chrono::duration<double, std::milli>(Clock::now() - main_entered).count();
+  for (pid_t pid : process_tree(getpid())) bench.at_startup.push_back(memory_of(pid));
   co_await round_trips(app, bench);
 }
 
