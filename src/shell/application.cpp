@@ -61,7 +61,7 @@ std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config co
   if (state_.find<live::TransformBridge>() == nullptr) return "no TransformBridge is managed";
   if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
   // The page's engine is a few small functions run once per word: without the JIT the web
-  // process keeps no compiled code and no executable memory, and a word is answered as fast.
+  // process keeps no compiled code and no executable memory (about 6 MB less).
   // JavaScriptCore reads its options from the web process's environment, which is ours; it is
   // set here, before any thread exists, and the host starts no other programs. A value the user
   // set is kept.
