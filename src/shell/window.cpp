@@ -21,11 +21,22 @@ bool is_blank(std::string_view uri) { return uri == "about:blank" || uri == "abo
 // Measurement builds only: when IMLOVAR_STAGE_TRACE names a file, the monotonic time at which
 // each event is handed to the page ('e') and each page call arrives ('c') is appended to it, so
 // the end-to-end harness can split a word's round trip into stages. Times only, never content.
-void trace_stage(char stage) {
-  static const int fd = [] {
+struct TraceFile {
+  TraceFile() {
     const char* path = std::getenv("IMLOVAR_STAGE_TRACE");
-    return path != nullptr ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
-  }();
+    if (path != nullptr) fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  }
+  ~TraceFile() {
+    if (fd >= 0) close(fd);
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  int fd = -1;
+};
+
+void trace_stage(char stage) {
+  static const TraceFile file;
+  const int fd = file.fd;
   if (fd < 0) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
