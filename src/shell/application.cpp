@@ -60,12 +60,6 @@ Builder& Builder::on_window_event(WindowListener listener) {
 std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config config) {
   if (state_.find<live::TransformBridge>() == nullptr) return "no TransformBridge is managed";
   if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
-  // The page's engine is a few small functions run once per word: without the JIT the web
-  // process keeps no compiled code and no executable memory (about 6 MB less).
-  // JavaScriptCore reads its options from the web process's environment, which is ours; it is
-  // set here, before any thread exists, and the host starts no other programs. A value the user
-  // set is kept.
-  g_setenv("JSC_useJIT", "false", FALSE);
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
   // The keyboard pipeline, the shortcut and the tray fallback all speak X11; on a Wayland
