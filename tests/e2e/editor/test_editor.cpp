@@ -101,12 +101,18 @@ int main(int argc, char** argv) {
   editor.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(editor.window), 600, 300);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
+  // Wrapped and scrolled like any real editor: a bare text view grows with its longest line, and
+  // after a few hundred words every key made the X server fill a paint buffer tens of
+  // megabytes wide, which stalled every other client for tens of milliseconds.
   editor.text_view = gtk_text_view_new();
-  gtk_widget_set_vexpand(editor.text_view, TRUE);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(editor.text_view), GTK_WRAP_WORD_CHAR);
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_widget_set_vexpand(scrolled, TRUE);
+  gtk_container_add(GTK_CONTAINER(scrolled), editor.text_view);
   editor.password = gtk_entry_new();
   gtk_entry_set_visibility(GTK_ENTRY(editor.password), FALSE);
   gtk_entry_set_input_purpose(GTK_ENTRY(editor.password), GTK_INPUT_PURPOSE_PASSWORD);
-  gtk_box_pack_start(GTK_BOX(box), editor.text_view, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(box), scrolled, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), editor.password, FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(editor.window), box);
   g_signal_connect(editor.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
