@@ -60,5 +60,54 @@ TEST(MarkerLine, FailsAWaitWhenTheSourceStopsOrRestartsMeanwhile) {
   }
 }
 
+
+// The source's side: after reading one of our markers it sleeps until that burst is over, and
+// never longer than the patience.
+TEST(MarkerLine, TheSourceWaitsOnlyForABurstWhoseMarkerItHasReadAndThatIsNotOver) {
+  MarkerLine line(20s);
+  line.start_reading();
+  const auto burst_end = [&] { return std::async(std::launch::async, [&] { line.wait_for_burst_end(); }); };
+  EXPECT_EQ(burst_end().wait_for(10s), std::future_status::ready);  // no burst seen yet
+
+  const auto first = *line.next_marker();
+  line.marker_read(first);
+  auto waiting = burst_end();
+  EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
+  line.burst_finished(first);
+  EXPECT_EQ(waiting.wait_for(10s), std::future_status::ready);
+
+  // A burst dropped before the source read its marker is over by the time the marker is read.
+  const auto second = *line.next_marker();
+  line.burst_finished(second);
+  line.marker_read(second);
+  EXPECT_EQ(burst_end().wait_for(10s), std::future_status::ready);
+  line.burst_finished(first);  // a stale one does not go back
+  EXPECT_EQ(burst_end().wait_for(10s), std::future_status::ready);
+}
+
+TEST(MarkerLine, AStoppingSourceNoLongerWaitsForBursts) {
+  MarkerLine line(20s);
+  line.start_reading();
+  line.marker_read(*line.next_marker());
+  auto waiting = std::async(std::launch::async, [&] { line.wait_for_burst_end(); });
+  EXPECT_EQ(waiting.wait_for(50ms), std::future_status::timeout);
+  line.stop_waiting_for_bursts();
+  EXPECT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  line.wait_for_burst_end();  // the burst is still not over, and this returns all the same
+
+  line.start_reading();  // a new session waits again
+  auto again = std::async(std::launch::async, [&] { line.wait_for_burst_end(); });
+  EXPECT_EQ(again.wait_for(50ms), std::future_status::timeout);
+  line.stop_waiting_for_bursts();
+}
+
+TEST(MarkerLine, ABurstThatNeverEndsHoldsTheSourceForThePatienceAlone) {
+  MarkerLine line(30ms);
+  line.start_reading();
+  line.marker_read(*line.next_marker());
+  EXPECT_EQ(std::async(std::launch::async, [&] { line.wait_for_burst_end(); }).wait_for(10s),
+            std::future_status::ready);
+}
+
 }  // namespace
 }  // namespace imlovar::platform::x11

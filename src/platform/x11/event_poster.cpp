@@ -75,8 +75,16 @@ class XtestBatch final : public live::EventBatch {
 
   ~XtestBatch() override {
     for (const std::uint8_t keycode : held_modifiers_) fake(keycode, true);
-    XUngrabServer(poster_.display_.get());
-    XFlush(poster_.display_.get());
+    Display* display = poster_.display_.get();
+    XUngrabServer(display);
+    // The keyboard source sleeps through a burst whose marker it has read: it is woken once the
+    // server has handled the whole burst, and reads its events in one go.
+    if (begun_) {
+      XSync(display, False);
+    } else {
+      XFlush(display);
+    }
+    if (marker_) poster_.markers_->burst_finished(*marker_);
   }
 
   bool wait_for_earlier_keys() override { return !marker_ || poster_.markers_->wait_until_read(*marker_); }

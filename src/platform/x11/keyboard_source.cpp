@@ -188,6 +188,7 @@ RecordKeyboardSource::RecordKeyboardSource(std::uint32_t own_client, std::shared
     : own_client_(own_client), markers_(std::move(markers)), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 void RecordKeyboardSource::stop() {
+  if (markers_) markers_->stop_waiting_for_bursts();
   if (wake_) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(wake_.get(), &one, sizeof one);
@@ -272,6 +273,8 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
       reported = true;
       ready();
     }
+    // Inside one of our bursts the rest of it is read in one go once it has gone out.
+    if (markers_) markers_->wait_for_burst_end();
     readable = readiness.wait();
     stopped = (readable & Readiness::WAKE) != 0;
     if ((readable & Readiness::BROKEN) != 0) break;

@@ -27,6 +27,7 @@ void MarkerLine::start_reading() {
   {
     const std::lock_guard lock(mutex_);
     reading_ = true;
+    stopping_ = false;
     ++session_;
   }
   read_.notify_all();
@@ -46,6 +47,27 @@ void MarkerLine::marker_read(std::uint32_t marker) {
     if (!not_before(last_read_, marker)) last_read_ = marker;
   }
   read_.notify_all();
+}
+
+void MarkerLine::burst_finished(std::uint32_t marker) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!not_before(last_finished_, marker)) last_finished_ = marker;
+  }
+  finished_.notify_all();
+}
+
+void MarkerLine::wait_for_burst_end() {
+  std::unique_lock lock(mutex_);
+  finished_.wait_for(lock, patience_, [&] { return stopping_ || not_before(last_finished_, last_read_); });
+}
+
+void MarkerLine::stop_waiting_for_bursts() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  finished_.notify_all();
 }
 
 void send_marker(xcb_connection_t* connection, std::uint32_t number) {
