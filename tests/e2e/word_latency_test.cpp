@@ -55,5 +55,16 @@ TEST(WordLatency, StagesTakeTheTraceTimesBetweenOneReplacementAndTheNext) {
   EXPECT_EQ(latencies.burst, (std::vector<double>{0.5, 0.0}));
 }
 
+// The set-up types a word of its own before the recorder starts; the host handed that one to the
+// page too, and its times must not be taken for the first recorded word's.
+TEST(WordLatency, AWordHandedOnBeforeTheRecordingIsNotTheFirstRecordedOne) {
+  const std::vector<RecordedEvent> events = {at(100000us, USER), at(103000us, HOST)};
+  const StageTrace trace{{ns(-60000us), ns(100200us)}, {ns(-59000us), ns(101500us)}};
+  const auto latencies = word_latencies(events, HOST, trace);
+  EXPECT_EQ(latencies.to_page, (std::vector<double>{0.2}));
+  EXPECT_EQ(latencies.page, (std::vector<double>{1.3}));
+  EXPECT_EQ(latencies.to_burst, (std::vector<double>{1.5}));
+}
+
 }  // namespace
 }  // namespace imlovar::e2e

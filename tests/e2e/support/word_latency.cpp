@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -22,6 +23,14 @@ std::optional<std::int64_t> first_within(const std::vector<std::int64_t>& sorted
   const auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
   if (it == sorted.end() || *it > to) return std::nullopt;
   return *it;
+}
+
+// The last time in `sorted` within [from, to].
+std::optional<std::int64_t> last_within(const std::vector<std::int64_t>& sorted, std::int64_t from,
+                                        std::int64_t to) {
+  const auto it = std::upper_bound(sorted.begin(), sorted.end(), to);
+  if (it == sorted.begin() || *std::prev(it) < from) return std::nullopt;
+  return *std::prev(it);
 }
 
 }  // namespace
@@ -50,8 +59,9 @@ WordLatencies word_latencies(const std::vector<RecordedEvent>& events, std::uint
       out.total.push_back(ms_between(*word_end, *last));
       // The recorder can see the key after the host has already handed the word on (both read
       // the same recorded stream, each when it gets a CPU), so the word's event is looked for
-      // from the end of the replacement before.
-      const auto event = first_within(trace.events, previous_last, *first);
+      // from the end of the replacement before: the last one before this replacement (words the
+      // set-up typed before the recorder started were handed on too).
+      const auto event = last_within(trace.events, previous_last, *first);
       const auto call = event ? first_within(trace.calls, *event, *first) : std::nullopt;
       if (call) {
         if (*event >= *word_end) {
