@@ -54,6 +54,7 @@ struct Session {
   std::uint32_t own_client;
   MarkerLine* markers;
   bool started = false;
+  bool marker_seen = false;  // one of our bursts has begun since the source last waited for one
 
   ~Session() {
     if (started && markers) markers->stop_reading();
@@ -90,7 +91,10 @@ struct Session {
     } else if (const auto* key = std::get_if<DeviceKey>(&item)) {
       on_device_key(*key);
     } else if (const auto* marker = std::get_if<Marker>(&item)) {
-      if (markers && marker->client == own_client) markers->marker_read(marker->number);
+      if (markers && marker->client == own_client) {
+        markers->marker_read(marker->number);
+        marker_seen = true;
+      }
     }
   }
 
@@ -274,7 +278,10 @@ live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, c
       ready();
     }
     // Inside one of our bursts the rest of it is read in one go once it has gone out.
-    if (markers_) markers_->wait_for_burst_end();
+    if (session.marker_seen) {
+      session.marker_seen = false;
+      markers_->wait_for_burst_end();
+    }
     readable = readiness.wait();
     stopped = (readable & Readiness::WAKE) != 0;
     if ((readable & Readiness::BROKEN) != 0) break;
