@@ -52,10 +52,11 @@ void replacement_burst(benchmark::State& state) {
   for (auto _ : state) {
     auto batch = poster.open();
     for (int i = 0; i < 7; ++i) {
-      batch->key(51, true);
-      batch->key(51, false);
+      batch->add_key(51, true);
+      batch->add_key(51, false);
     }
-    batch->text(u"şahar ");
+    batch->add_text("şahar ");
+    batch->post();
   }
 }
 BENCHMARK(replacement_burst)->Unit(benchmark::kMicrosecond);

@@ -40,6 +40,8 @@ void LiveMode::stop() {
 
 bool live_transform_enabled(LiveMode& live_mode) { return live_mode.is_enabled(); }
 
+bool live_transform_remembered(LiveMode& live_mode) { return live_mode.choice_remembered(); }
+
 bool set_live_transform(const AppHandle& app, bool on) {
   auto& live_mode = app->live_mode();
   bool result = false;
@@ -48,7 +50,7 @@ bool set_live_transform(const AppHandle& app, bool on) {
   } else {
     live_mode.stop();
   }
-  save_enabled(*app, result);
+  live_mode.set_choice_remembered(save_enabled(*app, result));
   if (on && !result) {
     auto& queries = app->platform().queries();
     if (!queries.accessibility_trusted()) queries.open_accessibility_settings();

@@ -1,6 +1,7 @@
 // Live mode: on exactly while a keyboard tap runs; and the commands that switch it.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -17,15 +18,24 @@ class LiveMode {
   void stop();
   bool is_enabled() const;
 
+  // Whether the last switch was stored, so that the next start follows it.
+  bool choice_remembered() const { return choice_remembered_.load(); }
+  void set_choice_remembered(bool remembered) { choice_remembered_.store(remembered); }
+
  private:
   mutable std::mutex mutex_;  // guards the slot only; never held across a tap start or stop
   std::optional<TapHandle> tap_;
+  std::atomic<bool> choice_remembered_{true};
 };
 
 bool live_transform_enabled(LiveMode& live_mode);
 
-// Switches live mode, records the resulting state in the settings file and, when turning on was
-// refused for want of the permission, opens the system's permission settings. Returns the state.
+// False once a switch could not be stored: the page then says the choice will not last.
+bool live_transform_remembered(LiveMode& live_mode);
+
+// Switches live mode, records the resulting state in the settings file (and whether that
+// worked) and, when turning on was refused for want of the permission, opens the system's
+// permission settings. Returns the state.
 bool set_live_transform(const AppHandle& app, bool on);
 
 // The same with `on` = the opposite of the current state; returns the new state.

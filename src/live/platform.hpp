@@ -51,8 +51,10 @@ class KeyboardSource {
   virtual void reenable() = 0;
 };
 
-// A burst of synthetic key events, posted back to back. Every event is marked as this process's
-// own, the way the platform allows, so the keyboard source reports it with `own` set.
+// A burst of synthetic key events. Every event is first made, then all are posted together: a
+// burst is all or nothing, so a word is never erased without its replacement. Every event is
+// marked as this process's own, the way the platform allows, so the keyboard source reports it
+// with `own` set.
 class EventBatch {
  public:
   virtual ~EventBatch() = default;  // releases the event source
@@ -60,17 +62,23 @@ class EventBatch {
   // hold has reached the keyboard source (and so counted in the live pipeline). False when that
   // cannot be confirmed; the batch then posts nothing. Sources that never lag need not wait.
   virtual bool wait_for_earlier_keys() { return true; }
-  // One key event by the classifier's key-code numbers; false when it could not be made.
-  virtual bool key(std::int64_t key_code, bool down) = 0;
-  // One event that types the whole text; false when it could not be made.
-  virtual bool text(std::u16string_view text) = 0;
+  // Makes one key event by the classifier's key-code numbers; false when it cannot be made.
+  virtual bool add_key(std::int64_t key_code, bool down) = 0;
+  // Makes the events that type `text` (valid UTF-8); false when they cannot be made.
+  virtual bool add_text(std::string_view text) = 0;
+  // Posts every event made so far, in order, back to back. A burst cut short (the process
+  // killed) leaves no key held down.
+  virtual void post() = 0;
 };
 
 class EventPoster {
  public:
   virtual ~EventPoster() = default;
-  // Null when no event source can be created.
+  // Null when no event source can be created, or after `close`.
   virtual std::unique_ptr<EventBatch> open() = 0;
+  // At exit: waits for a burst in progress to end, then undoes what posting changed in the
+  // system (keymap bindings). Later bursts are refused.
+  virtual void close() {}
 };
 
 class SystemQueries {

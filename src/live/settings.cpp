@@ -1,10 +1,13 @@
 #include "live/settings.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,8 +23,6 @@ constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
 
 constexpr std::string_view ON_TEXT = "{\"enabled\":true}";
 constexpr std::string_view OFF_TEXT = "{\"enabled\":false}";
-constexpr std::string_view ON_MARK = "\"enabled\":true";
-constexpr std::string_view ON_MARK_SPACED = "\"enabled\": true";
 
 std::optional<std::filesystem::path> env_path(const char* name) {
   const char* value = std::getenv(name);
@@ -39,6 +40,74 @@ std::optional<std::filesystem::path> user_database_home() {
     return std::nullopt;
   }
   return std::filesystem::path(found->pw_dir);
+}
+
+// A descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool is_regular_file() const {
+    struct stat status {};
+    return fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+  }
+
+ private:
+  int fd_;
+};
+
+// Opening never waits: a FIFO or a device at the path is opened without blocking and then
+// refused, since only a regular file can hold the setting.
+constexpr int NEVER_WAIT = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The whole file, or nothing when it is not a readable regular file or too large to be ours.
+std::optional<std::string> read_small_file(const std::filesystem::path& path) {
+  const Fd fd(open(path.c_str(), O_RDONLY | NEVER_WAIT));
+  if (!fd.is_regular_file()) return std::nullopt;
+  std::string bytes(MAX_SETTINGS_BYTES + 1, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > MAX_SETTINGS_BYTES) return std::nullopt;
+  bytes.resize(got);
+  return bytes;
+}
+
+// Replaces the contents of the regular file at `path` (creating it, 0666 before the umask).
+bool write_in_place(const std::filesystem::path& path, std::string_view text) {
+  const Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | NEVER_WAIT, 0666));
+  if (!fd.is_regular_file() || ftruncate(fd.get(), 0) != 0) return false;
+  while (!text.empty()) {
+    const ssize_t n = write(fd.get(), text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool says_on(const std::filesystem::path& path) {
+  const auto text = read_small_file(path);
+  if (!text || !utf::is_valid_utf8(*text)) return false;
+  const auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return false;
+  const auto enabled = json.find("enabled");
+  return enabled != json.end() && enabled->is_boolean() && enabled->get<bool>();
+}
+
+bool is_plain_file(const std::filesystem::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -63,23 +132,6 @@ std::optional<std::filesystem::path> config_directory() {
 #endif
 }
 
-namespace {
-
-// The whole file, or nothing when it cannot be read or is too large to be ours.
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(MAX_SETTINGS_BYTES + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (got > MAX_SETTINGS_BYTES) return std::nullopt;
-  bytes.resize(got);
-  return bytes;
-}
-
-}  // namespace
-
 std::optional<std::filesystem::path> config_path(const App& /*app*/) {
   const auto directory = config_directory();
   if (!directory) return std::nullopt;
@@ -88,21 +140,20 @@ std::optional<std::filesystem::path> config_path(const App& /*app*/) {
   return *directory / SETTINGS_FILE_NAME;
 }
 
-void save_enabled(const App& app, bool enabled) {
+bool save_enabled(const App& app, bool enabled) {
   const auto path = config_path(app);
-  if (!path) return;
-  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-  const auto text = enabled ? ON_TEXT : OFF_TEXT;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!path) return false;
+  if (write_in_place(*path, enabled ? ON_TEXT : OFF_TEXT)) return true;
+  // The file cannot be rewritten. The next start still follows the choice when the file already
+  // says so, or, for off, once an "on" file that cannot be rewritten is gone.
+  if (says_on(*path) == enabled) return true;
+  std::error_code ignored;
+  return !enabled && is_plain_file(*path) && std::filesystem::remove(*path, ignored);
 }
 
 bool config_enabled(const App& app) {
   const auto path = config_path(app);
-  if (!path) return false;
-  const auto text = read_small_file(*path);
-  if (!text || !utf::is_valid_utf8(*text)) return false;
-  return text->find(ON_MARK) != std::string::npos ||
-         text->find(ON_MARK_SPACED) != std::string::npos;
+  return path && says_on(*path);
 }
 
 }  // namespace imlovar::live

@@ -20,10 +20,12 @@ std::optional<std::filesystem::path> config_directory();
 // The settings file's path; creates its directory. Nothing when no home directory is known.
 std::optional<std::filesystem::path> config_path(const App& app);
 
-// Records the state; failures are ignored.
-void save_enabled(const App& app, bool enabled);
+// Records the state. False when the next start will not follow it: the file could not be
+// written (a read-only folder, a directory or a device at its path, no home directory).
+bool save_enabled(const App& app, bool enabled);
 
-// True when the file says on; every failure reads as off.
+// True when the file is a regular file holding a JSON object whose "enabled" is true; anything
+// else, and every failure, reads as off. Never waits (a FIFO at the path reads as off).
 bool config_enabled(const App& app);
 
 }  // namespace imlovar::live

@@ -1,7 +1,9 @@
 #include "shell/application.hpp"
 
+#include <glib-unix.h>
 #include <malloc.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "live/bridge.hpp"
@@ -112,12 +114,24 @@ std::variant<int, std::string> Application::run(RunCallback callback) {
     GErrorPtr owned(error);
     return std::string("cannot register the application: ") + owned->message;
   }
+  // A request to terminate ends the event loop like Quit does, so the program can let go of the
+  // keyboard cleanly on its way out.
+  std::vector<guint> signal_sources;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    signal_sources.push_back(g_unix_signal_add(signal, &Application::on_terminate, this));
+  }
   // The setup hook may already have stopped the application while it was being registered.
   const int status = exit_status_ ? *exit_status_
                                   : g_application_run(application_.get(), 0, nullptr);
+  for (const guint source : signal_sources) g_source_remove(source);
   if (run_callback_) run_callback_(*this, RunEvent::Exit);
   core_->close();
   return exit_status_.value_or(status);
+}
+
+gboolean Application::on_terminate(gpointer self) {
+  static_cast<Application*>(self)->exit(0);
+  return G_SOURCE_CONTINUE;
 }
 
 Window* Application::window(std::string_view label) {

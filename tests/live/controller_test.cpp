@@ -116,6 +116,22 @@ TEST_F(LiveModeTest, ToggleFlipsTheStateAndRecordsIt) {
   EXPECT_EQ(settings_file(), OFF_TEXT);
 }
 
+// A switch that cannot be stored still switches; the page is told it will not last, until a
+// later switch is stored again.
+TEST_F(LiveModeTest, ASwitchThatCannotBeStoredIsReported) {
+  EXPECT_TRUE(live_transform_remembered(live_mode()));
+  fs::create_directories(root_ / "uz.imlovar.desktop" / "live-transform.json");  // a folder
+  EXPECT_TRUE(set_live_transform(app_, true));
+  EXPECT_TRUE(live_mode().is_enabled());
+  EXPECT_FALSE(live_transform_remembered(live_mode()));
+  EXPECT_FALSE(set_live_transform(app_, false));  // a folder there reads as off: off lasts
+  EXPECT_TRUE(live_transform_remembered(live_mode()));
+  fs::remove(root_ / "uz.imlovar.desktop" / "live-transform.json");
+  EXPECT_TRUE(set_live_transform(app_, true));
+  EXPECT_TRUE(live_transform_remembered(live_mode()));
+  EXPECT_EQ(settings_file(), ON_TEXT);
+}
+
 TEST_F(LiveModeTest, StartNeitherWritesTheFileNorOpensTheSettings) {
   queries().trusted = false;
   EXPECT_FALSE(live_mode().start(app_));

@@ -1,8 +1,7 @@
 #include "fakes.hpp"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace imlovar::live {
 
@@ -119,41 +118,49 @@ void FakeKeyboardSource::reenable() {
 
 void PrintTo(const Posted& posted, std::ostream* os) {
   switch (posted.kind) {
-    case Posted::Kind::KeyDown: *os << "down(" << posted.key_code << ")"; break;
-    case Posted::Kind::KeyUp: *os << "up(" << posted.key_code << ")"; break;
+    case Posted::Kind::KeyDown:
+      *os << "down(" << posted.key_code << ")";
+      break;
+    case Posted::Kind::KeyUp:
+      *os << "up(" << posted.key_code << ")";
+      break;
     case Posted::Kind::Text:
-      *os << "text(";
-      for (char16_t unit : posted.text) *os << " " << std::hex << static_cast<int>(unit) << std::dec;
-      *os << " )";
+      *os << "text(\"" << posted.text << "\")";
       break;
   }
 }
 
 Posted key_down(std::int64_t code) { return {Posted::Kind::KeyDown, code, {}}; }
 Posted key_up(std::int64_t code) { return {Posted::Kind::KeyUp, code, {}}; }
-Posted text_event(std::u16string text) { return {Posted::Kind::Text, 0, std::move(text)}; }
+Posted text_event(std::string text) { return {Posted::Kind::Text, 0, std::move(text)}; }
 
+// Events are made into a list of their own and reach the poster's record only on `post`.
 class FakeBatch final : public EventBatch {
  public:
   explicit FakeBatch(FakePoster& poster) : poster_(poster) {}
-  bool key(std::int64_t key_code, bool down) override {
-    return record(down ? key_down(key_code) : key_up(key_code));
+  bool add_key(std::int64_t key_code, bool down) override {
+    return make(down ? key_down(key_code) : key_up(key_code));
   }
-  bool text(std::u16string_view text) override { return record(text_event(std::u16string(text))); }
+  bool add_text(std::string_view text) override { return make(text_event(std::string(text))); }
   bool wait_for_earlier_keys() override {
     ++poster_.waits;
     return poster_.on_wait ? poster_.on_wait() : true;
   }
+  void post() override {
+    const std::lock_guard lock(poster_.mutex_);
+    poster_.posted_.insert(poster_.posted_.end(), made_.begin(), made_.end());
+    made_.clear();
+  }
 
  private:
-  bool record(Posted posted) {
-    if (made_++ == poster_.failing_event.load()) return false;
-    const std::lock_guard lock(poster_.mutex_);
-    poster_.posted_.push_back(std::move(posted));
+  bool make(Posted posted) {
+    if (attempts_++ == poster_.failing_event.load()) return false;
+    made_.push_back(std::move(posted));
     return true;
   }
   FakePoster& poster_;
-  int made_ = 0;
+  int attempts_ = 0;
+  std::vector<Posted> made_;
 };
 
 std::unique_ptr<EventBatch> FakePoster::open() {
@@ -269,7 +276,8 @@ void FakePage::serve() {
     auto request = std::move(inbox_.front());
     inbox_.pop_front();
     lock.unlock();
-    if (auto output = answer_(request.word)) submit_transform(bridge_, request.id, std::move(*output));
+    if (auto output = answer_(request.word))
+      submit_transform(bridge_, request.id, std::move(*output));
     lock.lock();
   }
 }

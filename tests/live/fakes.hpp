@@ -92,20 +92,21 @@ struct Posted {
   enum class Kind { KeyDown, KeyUp, Text };
   Kind kind;
   std::int64_t key_code = 0;
-  std::u16string text;
+  std::string text;  // UTF-8
   bool operator==(const Posted&) const = default;
 };
 void PrintTo(const Posted& posted, std::ostream* os);
 Posted key_down(std::int64_t code);
 Posted key_up(std::int64_t code);
-Posted text_event(std::u16string text);
+Posted text_event(std::string text);
 
 class FakePoster final : public EventPoster {
  public:
   std::unique_ptr<EventBatch> open() override;
   std::vector<Posted> posted() const;
   std::atomic<bool> open_fails{false};
-  // The n-th event (from 0) of every batch cannot be made.
+  // The n-th event (from 0) of every batch cannot be made; events reach `posted` only when the
+  // batch posts them.
   std::atomic<int> failing_event{-1};
   // Stands for the wait for keys typed before the batch; its answer is the wait's. Set before use.
   std::function<bool()> on_wait;

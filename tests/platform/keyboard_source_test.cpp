@@ -146,9 +146,10 @@ TEST_F(KeyboardSourceTest, FlagsOurPostedEventsAsOwnAndOtherClientsEventsNot) {
   {
     auto batch = poster.open();
     ASSERT_TRUE(batch);
-    EXPECT_TRUE(batch->key(51, true));
-    EXPECT_TRUE(batch->key(51, false));
-    EXPECT_TRUE(batch->text(u"şahar"));
+    EXPECT_TRUE(batch->add_key(51, true));
+    EXPECT_TRUE(batch->add_key(51, false));
+    EXPECT_TRUE(batch->add_text("şahar"));
+    batch->post();
   }
   running.sink.wait_for(8);
   ASSERT_EQ(run({"xdotool", "type", "cd"}), 0);

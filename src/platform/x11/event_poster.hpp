@@ -27,6 +27,8 @@ class XtestPoster final : public live::EventPoster {
 
   // Null when there is no display with XTEST and XKB, or its keymap cannot be read.
   std::unique_ptr<live::EventBatch> open() override;
+  // Unbinds the spare keycodes and lets go of the display.
+  void close() override;
 
   // The resource-id base of the connection the events go out on; the keyboard source knows our
   // own events by it. Absent without a connection.
