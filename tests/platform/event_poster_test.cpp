@@ -1,7 +1,4 @@
 // The XTEST poster typing into the GTK test editor; the editor's contents are read back.
-#include "platform/x11/event_poster.hpp"
-
-#include <X11/XKBlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+// After gtest: Xlib defines None, which gtest uses as a name.
+#include <X11/XKBlib.h>
+
+#include "platform/x11/event_poster.hpp"
 #include "platform/x11/x11_handles.hpp"
 #include "support/editor.hpp"
 #include "support/process.hpp"
