@@ -111,6 +111,7 @@ KeyClass classify(std::int64_t key_code, bool command, bool control, std::string
 }
 
 void on_word(const AppHandle& app, FinishedWord word) {
+  if (word.char_count > MAX_REPLACED_WORD_CHARS) return;
   const auto generation = GENERATION.load();
   asio::co_spawn(app->runtime(), word_task(app, std::move(word), generation), asio::detached);
 }

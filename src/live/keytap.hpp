@@ -48,7 +48,14 @@ inline std::atomic<std::uint64_t> GENERATION{0};
 // `text` is the UTF-8 the key produced (possibly empty).
 KeyClass classify(std::int64_t key_code, bool command, bool control, std::string_view text);
 
-// Hands a finished word to a detached word task on the runtime; returns at once.
+// Words longer than this are left as typed. The longest words of real Uzbek text are under 40
+// letters; retyping a word holds the keyboard (on X11 the whole display) for about 0.1 ms a
+// letter, so a "word" of thousands of letters, typed or pasted key by key, would freeze the
+// desktop for a noticeable moment.
+inline constexpr std::size_t MAX_REPLACED_WORD_CHARS = 100;
+
+// Hands a finished word to a detached word task on the runtime; returns at once. Words longer
+// than MAX_REPLACED_WORD_CHARS are dropped here.
 void on_word(const AppHandle& app, FinishedWord word);
 
 // The tap's callback environment: lives on the tap thread and owns the word being typed.

@@ -58,6 +58,18 @@ TEST_F(WordTaskTest, RetypesAWordTheAnswerChanges) {
   EXPECT_THAT(app_->requests(), ::testing::ElementsAre(::testing::Field(&fakes::Request::word, "shahar")));
 }
 
+// A word of MAX_REPLACED_WORD_CHARS letters is still retyped; one more letter and it is not
+// even sent to the page.
+TEST_F(WordTaskTest, WordsLongerThanTheLimitAreLeftAsTyped) {
+  fakes::FakePage page(app_->bridge(), [](const std::string& word) { return word + "!"; });
+  page.listen(*app_);
+  const std::string longest(MAX_REPLACED_WORD_CHARS, 'a');
+  on_word(app_, FinishedWord{longest + "b", longest.size() + 1, U' '});
+  EXPECT_EQ(finish(longest, longest.size(), U' '),
+            backspaces_then(static_cast<int>(longest.size()) + 1, longest + "! "));
+  EXPECT_THAT(app_->requests(), ::testing::ElementsAre(::testing::Field(&fakes::Request::word, longest)));
+}
+
 TEST_F(WordTaskTest, DropsTheReplacementWhenAKeyCameInBetween) {
   answer_with("şahar", /*key_in_between=*/true);
   EXPECT_THAT(finish("shahar", 6, U' '), ::testing::IsEmpty());

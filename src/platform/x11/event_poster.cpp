@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <vector>
 // xcb/xkb.h names a structure member `explicit`, a keyword in C++.
 #define explicit explicit_
@@ -70,6 +71,7 @@ class XtestBatch final : public live::EventBatch {
     // server has handled the whole burst, and reads its events in one go.
     if (posted_) {
       XSync(display, False);
+      poster_.last_burst_end_ = std::chrono::steady_clock::now();
     } else {
       XFlush(display);
     }
@@ -196,6 +198,10 @@ XtestPoster::~XtestPoster() { close(); }
 void XtestPoster::close() {
   const std::lock_guard lock(mutex_);  // a burst in progress ends first
   if (!display_) return;
+  // Applications that look a key up in the keymap only when they handle it must have handled
+  // the last burst's keys before their spare keycodes are emptied.
+  const auto settled = last_burst_end_ + BURST_SETTLE_TIME;
+  if (settled > std::chrono::steady_clock::now()) std::this_thread::sleep_until(settled);
   // The spare keycodes were free before; they are left free again.
   for (const std::uint8_t keycode : spares_.bound_keycodes()) {
     KeySym none[2] = {NoSymbol, NoSymbol};
