@@ -209,8 +209,7 @@ CommandOutcome Application::shell_operation(Window& window, std::string_view ope
 }
 
 void Application::deliver_event(std::string_view event, std::string_view payload_json) {
-  const std::string script = dispatch_script(event, payload_json);
-  for (const auto& window : windows_) window->deliver(script);
+  for (const auto& window : windows_) window->deliver(event, payload_json);
 }
 
 void Application::window_event(Window& window, WindowEvent event) {
