@@ -21,6 +21,8 @@ done
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)'"
 [ "$(field Description | head -1)" = "Uzbek script live converter" ] || fail "Description: $(field Description)"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no long description"
+long=$(field Description | awk 'length > 80')
+[ -z "$long" ] || fail "description lines longer than 79 characters: $long"
 # dpkg-shlibdeps names the libraries the program links, with the least versions it needs where
 # the libraries say so.
 depends=$(field Depends)
