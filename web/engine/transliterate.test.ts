@@ -1,3 +1,4 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { transliterate, transliterate_text } from "./index";
 import type { ScriptClass } from "./index";
@@ -143,6 +144,14 @@ describe("transliterate", () => {
   it("gives an empty result for the empty text", () => {
     expect(transliterate("")).toEqual({ text: "", segments: [], flags: [] });
     expect(transliterate_text("")).toBe("");
+  });
+
+  it("writes everyday running text as a person writes it in the new alphabet", () => {
+    const fixture = (name: string) => readFileSync(new URL(`testing/fixtures/${name}`, import.meta.url), "utf8");
+    const cyrillic = fixture("everyday.cyrillic.txt");
+    const latin = fixture("everyday.latin.txt");
+    expect(transliterate_text(cyrillic)).toBe(latin);
+    expect(transliterate(cyrillic).text).toBe(latin);
   });
 
   it("handles texts longer than the reusable scratch space, and short ones after them", () => {
