@@ -109,20 +109,20 @@ export function writeCyrillic(
       }
       continue;
     }
-    if (kind === SOFT_SIGN) {
-      const next = text.charCodeAt(i + 1);
-      if (next === LOWER_O || next === UPPER_O) units[at++] = SOFT_SIGN_Y[UPPER[k]!]!;
-      continue;
-    }
     let spelling: string;
     if (kind === LETTER_E) {
       const previous = i === start ? 0 : BEFORE_E[text.charCodeAt(i - 1) - BASE]!;
       const ye = (previous & LETTER_OR_VOWEL) === 0 || (previous & VOWEL_OR_SIGN) !== 0;
       spelling = E_SPELLING[UPPER[k]!]![ye ? 1 : 0]!;
       if (flags !== null) flags.push(flag(offset + (i - start), ye ? "ye" : "e", ye ? "e" : "ye", "cyrillic-e-position"));
-    } else {
+    } else if (kind === LETTER_TS) {
       spelling = TS_SPELLING[UPPER[k]!]!;
       if (flags !== null) flags.push(flag(offset + (i - start), "s", "c", "cyrillic-ts"));
+    } else {
+      // The soft sign: nothing, or its y before о.
+      const next = text.charCodeAt(i + 1);
+      if (next === LOWER_O || next === UPPER_O) units[at++] = SOFT_SIGN_Y[UPPER[k]!]!;
+      continue;
     }
     for (let u = 0; u < spelling.length; u++) units[at++] = spelling.charCodeAt(u);
   }

@@ -66,15 +66,19 @@ export function exceptionAt(text: string, start: number, end: number): string | 
   for (const exception of EXCEPTIONS) {
     const key = exception.key;
     if (key.length !== length) continue;
-    let cases = 0; // the case bits of all units; upper-case units alone mean capitals
     let k = 0;
     for (; k < length; k++) {
       const c = text.charCodeAt(start + k);
       if ((c < 0x530 ? LOWER[c] : c) !== key.charCodeAt(k)) break;
-      if (c < 0x530) cases |= CASE[c]!;
     }
     if (k !== length) continue;
-    if (cases === UPPER_BIT) return exception.capitals;
+    // A match is rare: only now look at the case of every unit.
+    let cases = 0;
+    for (k = 0; k < length; k++) {
+      const c = text.charCodeAt(start + k);
+      if (c < 0x530) cases |= CASE[c]!;
+    }
+    if (cases === UPPER_BIT) return exception.capitals; // capitals, no lower-case unit
     const first = text.charCodeAt(start);
     return first < 0x530 && (CASE[first]! & UPPER_BIT) !== 0 ? exception.capitalised : exception.lower;
   }
