@@ -49,12 +49,12 @@ int start(const Startup& startup) {
   // The configuration is a constant of the build; it is made first so that the login item can
   // be named after the product.
   auto config = startup.make_config();
-  if (const auto* error = std::get_if<std::string>(&config)) {
-    std::cerr << "error while configuring Imlovar desktop: " << *error << std::endl;
+  if (!config) {
+    std::cerr << "error while configuring Imlovar desktop: " << config.error() << std::endl;
     return STARTUP_FAILURE_STATUS;
   }
   shell::Builder builder;
-  register_login_item(builder, std::get<shell::Config>(config).identity.product_name);
+  register_login_item(builder, config->identity.product_name);
   builder.manage(std::make_unique<live::TransformBridge>());
   builder.manage(std::make_unique<live::LiveMode>());
   builder.platform(platform::make_platform());
@@ -62,19 +62,19 @@ int start(const Startup& startup) {
   builder.setup(startup.setup);
   builder.on_window_event(on_window_event);
 
-  auto built = builder.build(std::move(std::get<shell::Config>(config)));
-  if (const auto* error = std::get_if<std::string>(&built)) {
-    std::cerr << "error while building Imlovar desktop: " << *error << std::endl;
+  auto built = builder.build(std::move(*config));
+  if (!built) {
+    std::cerr << "error while building Imlovar desktop: " << built.error() << std::endl;
     return STARTUP_FAILURE_STATUS;
   }
-  auto& application = std::get<std::unique_ptr<shell::Application>>(built);
+  auto& application = *built;
   auto status = application->run(startup.on_run_event);
   let_go_of_the_keyboard(*application->handle());
-  if (const auto* error = std::get_if<std::string>(&status)) {
-    std::cerr << "error while building Imlovar desktop: " << *error << std::endl;
+  if (!status) {
+    std::cerr << "error while building Imlovar desktop: " << status.error() << std::endl;
     return STARTUP_FAILURE_STATUS;
   }
-  return std::get<int>(status);
+  return *status;
 }
 
 void run() {

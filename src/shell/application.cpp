@@ -21,19 +21,15 @@ namespace {
 // The network process only serves the page's first load. Nothing is ever killed.
 constexpr unsigned WEB_PROCESS_MEMORY_LIMIT_MB = 20;
 
-struct MemoryPressureSettingsDeleter {
-  void operator()(WebKitMemoryPressureSettings* settings) const {
-    webkit_memory_pressure_settings_free(settings);
-  }
-};
+using MemoryPressureSettingsPtr =
+    util::UniqueCPtr<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free>;
 
-GObjectPtr<WebKitWebContext> make_web_context() {
-  std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsDeleter> pressure(
-      webkit_memory_pressure_settings_new());
+util::GObjectPtr<WebKitWebContext> make_web_context() {
+  MemoryPressureSettingsPtr pressure(webkit_memory_pressure_settings_new());
   webkit_memory_pressure_settings_set_memory_limit(pressure.get(), WEB_PROCESS_MEMORY_LIMIT_MB);
   webkit_website_data_manager_set_memory_pressure_settings(pressure.get());
-  return GObjectPtr<WebKitWebContext>::adopt(WEBKIT_WEB_CONTEXT(g_object_new(
-      WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure.get(), nullptr)));
+  return util::GObjectPtr<WebKitWebContext>::adopt(WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure.get(), nullptr)));
 }
 
 // Start-up leaves freed heap behind (the page's assets are decompressed as they are served); once
@@ -64,16 +60,20 @@ Builder& Builder::on_window_event(WindowListener listener) {
   return *this;
 }
 
-std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config config) {
-  if (state_.find<live::TransformBridge>() == nullptr) return "no TransformBridge is managed";
-  if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
+util::Result<std::unique_ptr<Application>> Builder::build(Config config) {
+  if (state_.find<live::TransformBridge>() == nullptr) {
+    return util::Error{"no TransformBridge is managed"};
+  }
+  if (state_.find<live::LiveMode>() == nullptr) return util::Error{"no LiveMode is managed"};
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
   // The shortcut and the tray fallback speak X11; on a Wayland session GDK must still go
   // through XWayland.
   gdk_set_allowed_backends("x11");
-  if (!gtk_init_check(nullptr, nullptr)) return "failed to initialize GTK: cannot open the display";
-  if (!platform_) return "no platform backend";
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return util::Error{"failed to initialize GTK: cannot open the display"};
+  }
+  if (!platform_) return util::Error{"no platform backend"};
   auto core = std::make_shared<AppCore>(std::move(state_), std::move(platform_));
   return std::unique_ptr<Application>(new Application(std::move(config), std::move(core),
                                                       std::move(commands_), std::move(setup_),
@@ -92,7 +92,7 @@ Application::Application(Config config, std::shared_ptr<AppCore> core, CommandTa
   // A plain GApplication: single instance and activation are all the shell needs of it. A
   // GtkApplication would also look for session managers and the inhibit portal with blocking bus
   // calls at registration, starting the portal service when it is not running yet.
-  application_ = GObjectPtr<GApplication>::adopt(
+  application_ = util::GObjectPtr<GApplication>::adopt(
       g_application_new(config_.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
   g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
@@ -110,13 +110,13 @@ Application::~Application() {
   g_signal_handlers_disconnect_by_data(application_.get(), this);
 }
 
-std::variant<int, std::string> Application::run(RunCallback callback) {
+util::Result<int> Application::run(RunCallback callback) {
   run_callback_ = std::move(callback);
   // Registered here rather than inside g_application_run, which would print its failure itself.
   GError* error = nullptr;
   if (!g_application_register(application_.get(), nullptr, &error)) {
-    GErrorPtr owned(error);
-    return std::string("cannot register the application: ") + owned->message;
+    util::GErrorPtr owned(error);
+    return util::Error{std::string("cannot register the application: ") + owned->message};
   }
   // A request to terminate ends the event loop like Quit does, so the program can let go of the
   // keyboard cleanly on its way out.
@@ -125,8 +125,8 @@ std::variant<int, std::string> Application::run(RunCallback callback) {
     signal_sources.push_back(g_unix_signal_add(signal, &Application::on_terminate, this));
   }
   // The setup hook may already have stopped the application while it was being registered.
-  const int status = exit_status_ ? *exit_status_
-                                  : g_application_run(application_.get(), 0, nullptr);
+  const int status =
+      exit_status_ ? *exit_status_ : g_application_run(application_.get(), 0, nullptr);
   for (const guint source : signal_sources) g_source_remove(source);
   if (run_callback_) run_callback_(*this, RunEvent::Exit);
   core_->close();
@@ -166,8 +166,8 @@ void Application::on_startup(GApplication* gapp, gpointer self) {
                      G_CALLBACK(on_load_changed), nullptr);
   }
   if (application->setup_) {
-    if (auto error = application->setup_(*application)) {
-      std::cerr << "Failed to setup app: " << *error << std::endl;
+    if (auto status = application->setup_(*application); !status) {
+      std::cerr << "Failed to setup app: " << status.error() << std::endl;
       application->exit(1);
       return;
     }
@@ -182,20 +182,21 @@ void Application::on_activate(GApplication*, gpointer self) {
   if (application->run_callback_) application->run_callback_(*application, RunEvent::Reopen);
 }
 
-CommandOutcome Application::page_call(Window& window, std::string_view command,
-                                      const nlohmann::json& args) {
+CommandResult Application::page_call(Window& window, std::string_view command,
+                                     const nlohmann::json& args) {
   if (command.find('.') != std::string_view::npos) return shell_operation(window, command);
-  if (auto outcome = commands_.call(command, handle_, args)) return std::move(*outcome);
-  return unknown_command(command);
+  return commands_.call(command, handle_, args);
 }
 
-CommandOutcome Application::shell_operation(Window& window, std::string_view operation) {
+CommandResult Application::shell_operation(Window& window, std::string_view operation) {
   bool allowed = false;
   for (const Permission& permission : config_.permissions) {
-    allowed = allowed || (permission.operation == operation && permission.window_label == window.label());
+    allowed =
+        allowed || (permission.operation == operation && permission.window_label == window.label());
   }
   if (!allowed) {
-    return CommandError{std::string(operation) + " not allowed on window \"" + window.label() + "\""};
+    return util::Error{std::string(operation) + " not allowed on window \"" + window.label() +
+                       "\""};
   }
   const auto optional_bool = [](std::optional<bool> value) {
     return value ? nlohmann::json(*value) : nlohmann::json();
@@ -209,7 +210,7 @@ CommandOutcome Application::shell_operation(Window& window, std::string_view ope
   if (operation == "app.name") return nlohmann::json(config_.identity.product_name);
   if (operation == "app.version") return nlohmann::json(config_.identity.version);
   if (operation == "app.identifier") return nlohmann::json(config_.identity.identifier);
-  return CommandError{std::string(operation) + " is not available"};
+  return util::Error{std::string(operation) + " is not available"};
 }
 
 void Application::deliver_event(std::string_view event, std::string_view payload_json) {

@@ -9,21 +9,20 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "live/app.hpp"
 #include "live/platform.hpp"
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
-#include "shell/gobject.hpp"
 #include "shell/managed_state.hpp"
 #include "shell/window.hpp"
+#include "util/gobject.hpp"
+#include "util/result.hpp"
 
 namespace imlovar::shell {
 
@@ -36,7 +35,7 @@ enum class RunEvent {
   Exit,    // the event loop has ended
 };
 
-using SetupHook = std::function<std::optional<std::string>(Application&)>;
+using SetupHook = std::function<util::Status(Application&)>;
 using WindowListener = std::function<void(Window&, WindowEvent)>;
 using RunCallback = std::function<void(Application&, RunEvent)>;
 
@@ -55,7 +54,7 @@ class Builder {
   Builder& on_window_event(WindowListener listener);
 
   // The application, or the reason it cannot be built.
-  std::variant<std::unique_ptr<Application>, std::string> build(Config config);
+  util::Result<std::unique_ptr<Application>> build(Config config);
 
  private:
   ManagedState state_;
@@ -73,9 +72,10 @@ class Application {
 
   // Registers the instance in the session (creating the windows and calling the setup hook when
   // it is the first one), runs the event loop until `exit` (or the setup hook fails, or SIGTERM,
-  // SIGINT or SIGHUP arrives, which ends it with 0) and answers the exit status. When another instance already runs, activates it instead and answers 0.
-  // An error text when the instance cannot be registered.
-  std::variant<int, std::string> run(RunCallback callback = {});
+  // SIGINT or SIGHUP arrives, which ends it with 0) and answers the exit status. When another
+  // instance already runs, activates it instead and answers 0. An error text when the instance
+  // cannot be registered.
+  util::Result<int> run(RunCallback callback = {});
 
   // Nothing when no window has that label or it has been closed.
   Window* window(std::string_view label);
@@ -95,7 +95,7 @@ class Application {
 
   // A call from the page shown in `window`: the command table, or a shell operation checked
   // against the allow-list.
-  CommandOutcome page_call(Window& window, std::string_view command, const nlohmann::json& args);
+  CommandResult page_call(Window& window, std::string_view command, const nlohmann::json& args);
 
   // Main thread: a host event to every window's page.
   void deliver_event(std::string_view event, std::string_view payload_json);
@@ -104,13 +104,13 @@ class Application {
 
  private:
   friend class Builder;
-  Application(Config config, std::shared_ptr<AppCore> core, CommandTable commands,
-              SetupHook setup, WindowListener window_listener);
+  Application(Config config, std::shared_ptr<AppCore> core, CommandTable commands, SetupHook setup,
+              WindowListener window_listener);
 
   static void on_startup(GApplication*, gpointer self);
   static void on_activate(GApplication*, gpointer self);
   static gboolean on_terminate(gpointer self);
-  CommandOutcome shell_operation(Window& window, std::string_view operation);
+  CommandResult shell_operation(Window& window, std::string_view operation);
 
   Config config_;
   std::shared_ptr<AppCore> core_;
@@ -120,8 +120,8 @@ class Application {
   SetupHook setup_;
   WindowListener window_listener_;
   RunCallback run_callback_;
-  GObjectPtr<GApplication> application_;
-  GObjectPtr<WebKitWebContext> web_context_;
+  util::GObjectPtr<GApplication> application_;
+  util::GObjectPtr<WebKitWebContext> web_context_;
   std::vector<std::unique_ptr<Window>> windows_;
   int activations_ = 0;
   std::optional<int> exit_status_;

@@ -37,8 +37,8 @@ std::optional<std::string> decompress(GBytes* compressed) {
 
 void collect(GResource* resource, const std::string& folder, const std::string& relative,
              std::vector<std::string>& out) {
-  gchar** children =
-      g_resource_enumerate_children(resource, folder.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  gchar** children = g_resource_enumerate_children(resource, folder.c_str(),
+                                                   G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (children == nullptr) return;
   for (gchar** child = children; *child != nullptr; ++child) {
     std::string name = *child;
@@ -79,15 +79,15 @@ std::string mime_type_for(std::string_view path) {
 std::optional<Asset> find_asset(std::string_view path) {
   if (!path.starts_with('/')) return std::nullopt;
   const std::string key = std::string(RESOURCE_PREFIX) + std::string(path);
-  GBytesPtr compressed(g_resource_lookup_data(imlovar_page_get_resource(), key.c_str(),
-                                              G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+  util::GBytesPtr compressed(g_resource_lookup_data(imlovar_page_get_resource(), key.c_str(),
+                                                    G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
   if (!compressed) return std::nullopt;
   auto content = decompress(compressed.get());
   if (!content) return std::nullopt;
   auto* owned = new std::string(std::move(*content));
-  GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer text) { delete static_cast<std::string*>(text); },
-                                             owned));
+  util::GBytesPtr bytes(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); },
+      owned));
   return Asset{std::move(bytes), mime_type_for(path)};
 }
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/gobject.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::shell {
 
 struct Asset {
-  GBytesPtr bytes;  // decompressed content
+  util::GBytesPtr bytes;  // decompressed content
   std::string mime_type;
 };
 

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "shell/gobject.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::shell {
 namespace {
@@ -64,14 +64,14 @@ bool is_semantic_version(std::string_view version) {
 }
 
 std::string origin_of(std::string_view url) {
-  GUriPtr uri(g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr));
+  util::GUriPtr uri(g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr));
   if (!uri || g_uri_get_host(uri.get()) == nullptr) return {};
   std::string origin = std::string(g_uri_get_scheme(uri.get())) + "://" + g_uri_get_host(uri.get());
   if (g_uri_get_port(uri.get()) != -1) origin += ":" + std::to_string(g_uri_get_port(uri.get()));
   return origin;
 }
 
-std::variant<Config, std::string> make_config() {
+util::Result<Config> make_config() {
   return check_config({
       .identity = identity(),
       .windows = {panel_window()},
@@ -81,12 +81,14 @@ std::variant<Config, std::string> make_config() {
   });
 }
 
-std::variant<Config, std::string> check_config(Config config) {
+util::Result<Config> check_config(Config config) {
   if (!is_semantic_version(config.identity.version)) {
-    return "invalid version in the configuration: " + config.identity.version;
+    return util::Error{"invalid version in the configuration: " + config.identity.version};
   }
   config.page_origin = origin_of(config.page_base);
-  if (config.page_origin.empty()) return "invalid page address in the configuration: " + config.page_base;
+  if (config.page_origin.empty()) {
+    return util::Error{"invalid page address in the configuration: " + config.page_base};
+  }
   return config;
 }
 

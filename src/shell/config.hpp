@@ -4,8 +4,9 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "util/result.hpp"
 
 namespace imlovar::shell {
 
@@ -51,11 +52,11 @@ struct Config {
 };
 
 // The configuration of this build; an error text when one of its constants does not parse.
-std::variant<Config, std::string> make_config();
+util::Result<Config> make_config();
 
 // Parses what a configuration holds as text (the version, the page address) and fills in the
 // page origin; an error text when something does not parse.
-std::variant<Config, std::string> check_config(Config config);
+util::Result<Config> check_config(Config config);
 
 // Whether `version` is a semantic version (MAJOR.MINOR.PATCH with optional pre-release/build).
 bool is_semantic_version(std::string_view version);

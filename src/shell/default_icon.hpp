@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/gobject.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::shell {
 
@@ -16,6 +16,6 @@ inline constexpr int DEFAULT_ICON_SIZE = 32;
 std::span<const std::uint8_t> default_icon_rgba();
 
 // The same pixels as an image (sharing the bytes).
-GObjectPtr<GdkPixbuf> default_icon_pixbuf();
+util::GObjectPtr<GdkPixbuf> default_icon_pixbuf();
 
 }  // namespace imlovar::shell

@@ -10,10 +10,11 @@ namespace {
 
 void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime_type, int status,
              const char* reason) {
-  GObjectPtr<GInputStream> stream =
-      GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-  GObjectPtr<WebKitURISchemeResponse> response = GObjectPtr<WebKitURISchemeResponse>::adopt(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes))));
+  util::GObjectPtr<GInputStream> stream =
+      util::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+  util::GObjectPtr<WebKitURISchemeResponse> response =
+      util::GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(
+          stream.get(), static_cast<gint64>(g_bytes_get_size(bytes))));
   webkit_uri_scheme_response_set_status(response.get(), status, reason);
   webkit_uri_scheme_response_set_content_type(response.get(), mime_type);
   // The same type as a header, so the page's own requests (fetch) see it too.
@@ -36,7 +37,7 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
     return;
   }
   static constexpr char NOT_FOUND[] = "Not Found";
-  GBytesPtr body(g_bytes_new_static(NOT_FOUND, sizeof(NOT_FOUND) - 1));
+  util::GBytesPtr body(g_bytes_new_static(NOT_FOUND, sizeof(NOT_FOUND) - 1));
   respond(request, body.get(), "text/plain", 404, "Not Found");
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // A GVariant string holds valid UTF-8 only; anything else is mended with U+FFFD.
 GVariant* utf8_string(std::string_view text) {
-  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  const util::GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
   return g_variant_new_string(valid.get());
 }
 
@@ -56,8 +56,8 @@ void trace_stage(char stage) {
 void trace_stage(char) {}
 #endif
 
-GObjectPtr<WebKitSettings> page_settings() {
-  auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+util::GObjectPtr<WebKitSettings> page_settings() {
+  auto settings = util::GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
@@ -73,19 +73,19 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
     : application_(application),
       label_(config.label),
       page_origin_(application.config().page_origin) {
-  content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  content_ = util::GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   // The bridge goes into the top frame of the application's own pages only. (Script URL
   // patterns name no port; the origin check on every call covers it.)
-  GUriPtr base(g_uri_parse(application.config().page_base.c_str(), G_URI_FLAGS_NONE, nullptr));
+  util::GUriPtr base(
+      g_uri_parse(application.config().page_base.c_str(), G_URI_FLAGS_NONE, nullptr));
   const std::string allowed =
       base ? std::string(g_uri_get_scheme(base.get())) + "://" + g_uri_get_host(base.get()) + "/*"
            : "";
   const char* allow_list[] = {allowed.c_str(), nullptr};
-  WebKitUserScript* script =
+  const util::UniqueCPtr<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new(bridge_script(label_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-  webkit_user_content_manager_add_script(content_.get(), script);
-  webkit_user_script_unref(script);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+  webkit_user_content_manager_add_script(content_.get(), script.get());
   const std::string signal = "script-message-with-reply-received::" + std::string(MESSAGE_HANDLER);
   g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -96,13 +96,14 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
                                                               std::string(ONE_WAY_HANDLER).c_str());
 
   auto settings = page_settings();
-  webview_ = GObjectPtr<WebKitWebView>::ref(WEBKIT_WEB_VIEW(
+  // Owned here and by the window it is packed into.
+  webview_ = util::GObjectPtr<WebKitWebView>::ref_sink(WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                    content_.get(), "settings", settings.get(), nullptr)));
   g_signal_connect(webview_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
 
   // A toplevel belongs to GTK until it is destroyed; the owner's reference keeps it valid here.
-  window_ = GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+  window_ = util::GObjectPtr<GtkWindow>::ref(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
   GtkWindow* window = window_.get();
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, config.width, config.height);
@@ -249,23 +250,24 @@ gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
   return TRUE;
 }
 
-CommandOutcome Window::handle_call(JSCValue* message) {
+CommandResult Window::handle_call(JSCValue* message) {
   trace_stage('c');
-  if (!from_page_origin())
-    return CommandError{"calls are accepted only from the application's own page"};
+  if (!from_page_origin()) {
+    return util::Error{"calls are accepted only from the application's own page"};
+  }
   std::optional<PageCall> call;
   if (jsc_value_is_string(message)) {
-    GCharPtr text(jsc_value_to_string(message));
+    util::GCharPtr text(jsc_value_to_string(message));
     call = parse_call(text.get());
   }
-  if (!call) return CommandError{"malformed call"};
+  if (!call) return util::Error{"malformed call"};
   return application_.page_call(*this, call->command, call->args);
 }
 
 gboolean Window::on_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer self) {
   const std::string answer = encode_reply(static_cast<Window*>(self)->handle_call(message));
-  GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(
+  const auto value = util::GObjectPtr<JSCValue>::adopt(
       jsc_value_new_string(jsc_value_get_context(message), answer.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
   return TRUE;

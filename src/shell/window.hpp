@@ -10,7 +10,7 @@
 
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
-#include "shell/gobject.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::shell {
 
@@ -64,16 +64,16 @@ class Window {
                                  gpointer self);
 
   bool from_page_origin() const;
-  CommandOutcome handle_call(JSCValue* message);
+  CommandResult handle_call(JSCValue* message);
 
   Application& application_;
   std::string label_;
   std::string page_origin_;
   bool closed_ = false;
   guint focus_check_ = 0;
-  GObjectPtr<GtkWindow> window_;
-  GObjectPtr<WebKitWebView> webview_;
-  GObjectPtr<WebKitUserContentManager> content_;
+  util::GObjectPtr<GtkWindow> window_;
+  util::GObjectPtr<WebKitWebView> webview_;
+  util::GObjectPtr<WebKitUserContentManager> content_;
 };
 
 }  // namespace imlovar::shell

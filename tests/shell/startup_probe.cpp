@@ -11,12 +11,12 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "config-fails") {
     startup.make_config = [] {
-      auto config = std::get<shell::Config>(shell::make_config());
-      config.identity.version = "0.2";
-      return shell::check_config(std::move(config));
+      auto config = shell::make_config();
+      config->identity.version = "0.2";
+      return shell::check_config(std::move(*config));
     };
   } else if (mode == "setup-fails") {
-    startup.setup = [](shell::Application&) { return std::optional<std::string>("no tray here"); };
+    startup.setup = [](shell::Application&) -> util::Status { return util::Error{"no tray here"}; };
   } else {
     return 2;
   }

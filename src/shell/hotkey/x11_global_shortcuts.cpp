@@ -6,29 +6,31 @@
 // A key grab takes the keyboard focus away from the focused window for as long as the key is
 // down. The program's own windows are told nothing of that: to them the shortcut is a key press,
 // not a loss of focus (a panel that hides on focus loss must still be closable by the shortcut).
+// Our headers first: Xlib's macros (Status, None, Bool) would clash with their names.
+// clang-format off
+#include "shell/hotkey/global_shortcuts.hpp"
+#include "util/gobject.hpp"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
+// clang-format on
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include "shell/hotkey/global_shortcuts.hpp"
+// Xlib's `Status` macro (int) would hide util::Status below; nothing here uses Xlib's.
+#undef Status
 
 namespace imlovar::shell::hotkey {
 namespace {
 
-struct KeyboardFree {
-  void operator()(XkbDescPtr keyboard) const { XkbFreeKeyboard(keyboard, 0, True); }
-};
-using KeyboardPtr = std::unique_ptr<XkbDescRec, KeyboardFree>;
-
-struct DisplayUnref {
-  void operator()(GdkDisplay* display) const { g_object_unref(display); }
-};
-using DisplayRef = std::unique_ptr<GdkDisplay, DisplayUnref>;
+void free_keyboard(XkbDescPtr keyboard) { XkbFreeKeyboard(keyboard, 0, True); }
+using KeyboardPtr = util::UniqueCPtr<XkbDescRec, free_keyboard>;
+using DisplayRef = util::GObjectPtr<GdkDisplay>;
 
 std::optional<KeyCode> keycode_at(Display* display, std::string_view position) {
   KeyboardPtr keyboard(XkbGetMap(display, 0, XkbUseCoreKbd));
@@ -87,13 +89,15 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
     gdk_x11_display_error_trap_pop_ignored(display_.get());
   }
 
-  std::optional<std::string> register_shortcut(const Shortcut& shortcut) override {
+  util::Status register_shortcut(const Shortcut& shortcut) override {
     const std::string name = describe(shortcut);
     for (const Grab& grab : grabs_) {
-      if (grab.shortcut == shortcut) return "the shortcut " + name + " is already registered";
+      if (grab.shortcut == shortcut) {
+        return util::Error{"the shortcut " + name + " is already registered"};
+      }
     }
     auto keycode = keycode_at(xdisplay_, shortcut.key_position);
-    if (!keycode) return "the keyboard has no key at the position of " + name;
+    if (!keycode) return util::Error{"the keyboard has no key at the position of " + name};
     Grab grab{shortcut, *keycode, core_mask(shortcut.modifiers)};
 
     gdk_x11_display_error_trap_push(display_.get());
@@ -105,10 +109,10 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
       gdk_x11_display_error_trap_push(display_.get());
       ungrab(grab);
       gdk_x11_display_error_trap_pop_ignored(display_.get());
-      return "cannot register the shortcut " + name + ": another program holds it";
+      return util::Error{"cannot register the shortcut " + name + ": another program holds it"};
     }
     grabs_.push_back(std::move(grab));
-    return std::nullopt;
+    return {};
   }
 
  private:
@@ -220,17 +224,16 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
 
 }  // namespace
 
-std::variant<std::unique_ptr<GlobalShortcuts>, std::string> make_global_shortcuts(
+util::Result<std::unique_ptr<GlobalShortcuts>> make_global_shortcuts(
     GlobalShortcuts::Handler handler) {
   GdkDisplay* display = gdk_display_get_default();
-  if (display == nullptr) return std::string("no display is open");
-  if (!GDK_IS_X11_DISPLAY(display)) return std::string("global shortcuts need an X11 display");
+  if (display == nullptr) return util::Error{"no display is open"};
+  if (!GDK_IS_X11_DISPLAY(display)) return util::Error{"global shortcuts need an X11 display"};
   int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (!XkbQueryExtension(GDK_DISPLAY_XDISPLAY(display), &opcode, &event, &error, &major, &minor)) {
-    return std::string("the X server has no keyboard extension");
+    return util::Error{"the X server has no keyboard extension"};
   }
-  DisplayRef ref(GDK_DISPLAY(g_object_ref(display)));
-  return std::make_unique<X11GlobalShortcuts>(std::move(ref), std::move(handler));
+  return std::make_unique<X11GlobalShortcuts>(DisplayRef::ref(display), std::move(handler));
 }
 
 }  // namespace imlovar::shell::hotkey

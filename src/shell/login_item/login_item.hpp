@@ -5,20 +5,18 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "util/result.hpp"
 
 namespace imlovar::shell::login_item {
-
-// An error text, or nothing on success.
-using Status = std::optional<std::string>;
 
 class LoginItem {
  public:
   virtual ~LoginItem() = default;
-  virtual Status enable() = 0;
-  virtual Status disable() = 0;
-  // Whether the login item is on, or an error text.
-  virtual std::variant<bool, std::string> is_enabled() = 0;
+  virtual util::Status enable() = 0;
+  virtual util::Status disable() = 0;
+  // Whether the login item is on.
+  virtual util::Result<bool> is_enabled() = 0;
 };
 
 // The canonical path of the running executable; nothing when it cannot be found.

@@ -1,7 +1,5 @@
 #include "shell/tray/menu.hpp"
 
-#include <gtk/gtk.h>
-
 #include <set>
 
 namespace imlovar::shell::tray {
@@ -13,17 +11,18 @@ struct Menu::Entry {
   Menu* menu = nullptr;
 };
 
-std::variant<std::unique_ptr<Menu>, std::string> Menu::create(std::vector<MenuItem> items,
-                                                              ClickHandler on_click) {
+util::Result<std::unique_ptr<Menu>> Menu::create(std::vector<MenuItem> items,
+                                                 ClickHandler on_click) {
   std::set<std::string> ids;
   for (const MenuItem& item : items) {
-    if (item.id.empty()) return std::string("a menu item has an empty id");
-    if (!ids.insert(item.id).second) return "the menu item id \"" + item.id + "\" is repeated";
+    if (item.id.empty()) return util::Error{"a menu item has an empty id"};
+    if (!ids.insert(item.id).second) {
+      return util::Error{"the menu item id \"" + item.id + "\" is repeated"};
+    }
   }
   std::unique_ptr<Menu> menu(new Menu());
   menu->on_click_ = std::move(on_click);
-  menu->menu_ = gtk_menu_new();
-  g_object_ref_sink(menu->menu_);
+  menu->menu_ = util::GObjectPtr<GtkWidget>::ref_sink(gtk_menu_new());
   for (MenuItem& item : items) {
     auto entry = std::make_unique<Entry>();
     entry->id = std::move(item.id);
@@ -37,7 +36,7 @@ std::variant<std::unique_ptr<Menu>, std::string> Menu::create(std::vector<MenuIt
     }
     g_signal_connect(entry->widget, "activate", G_CALLBACK(&Menu::on_activate), entry.get());
     gtk_widget_show(entry->widget);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu->menu_), entry->widget);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu->menu_.get()), entry->widget);
     menu->entries_.push_back(std::move(entry));
   }
   return menu;
@@ -47,8 +46,7 @@ Menu::~Menu() {
   for (auto& entry : entries_) {
     g_signal_handlers_disconnect_by_data(entry->widget, entry.get());
   }
-  gtk_widget_destroy(menu_);
-  g_object_unref(menu_);
+  gtk_widget_destroy(menu_.get());
 }
 
 void Menu::on_activate(GtkWidget*, void* data) {
@@ -88,6 +86,6 @@ void Menu::before_show() {
   if (before_show_) before_show_();
 }
 
-GtkWidget* Menu::widget() const { return menu_; }
+GtkWidget* Menu::widget() const { return menu_.get(); }
 
 }  // namespace imlovar::shell::tray

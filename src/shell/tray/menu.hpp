@@ -2,15 +2,17 @@
 // exported over D-Bus for a StatusNotifierItem host and popped up directly by the XEmbed icon.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-typedef struct _GtkWidget GtkWidget;
+#include "util/gobject.hpp"
+#include "util/result.hpp"
 
 namespace imlovar::shell::tray {
 
@@ -28,8 +30,8 @@ class Menu {
   using ClickHandler = std::function<void(const std::string& id)>;
 
   // The items in order. An error text when an id is empty or repeated.
-  static std::variant<std::unique_ptr<Menu>, std::string> create(std::vector<MenuItem> items,
-                                                                 ClickHandler on_click);
+  static util::Result<std::unique_ptr<Menu>> create(std::vector<MenuItem> items,
+                                                    ClickHandler on_click);
   ~Menu();
   Menu(const Menu&) = delete;
   Menu& operator=(const Menu&) = delete;
@@ -51,7 +53,7 @@ class Menu {
   Menu() = default;
   static void on_activate(GtkWidget* item, void* self);
 
-  GtkWidget* menu_ = nullptr;  // one reference held (ref_sink), dropped by the destructor
+  util::GObjectPtr<GtkWidget> menu_;
   std::vector<std::unique_ptr<Entry>> entries_;
   ClickHandler on_click_;
   std::function<void()> before_show_;

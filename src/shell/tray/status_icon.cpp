@@ -2,36 +2,32 @@
 #define GDK_DISABLE_DEPRECATION_WARNINGS
 #include "shell/tray/status_icon.hpp"
 
-#include <gtk/gtk.h>
-
-#include "shell/tray/gobject_ptr.hpp"
-
 namespace imlovar::shell::tray {
 
 StatusIcon::StatusIcon(const Icon& icon, Menu& menu, std::function<void()> activate)
     : menu_(menu), activate_(std::move(activate)) {
   // The pixbuf copies the pixels, so it does not depend on `icon` afterwards.
-  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(
-      g_bytes_new(icon.rgba.data(), icon.rgba.size()), &g_bytes_unref);
-  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                icon.width, icon.height, icon.width * 4));
+  const util::GBytesPtr bytes(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
+  const auto pixbuf = util::GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(
+      bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
   // Made hidden, so that it does not dock before it is asked to stand in.
-  icon_ = GTK_STATUS_ICON(g_object_new(GTK_TYPE_STATUS_ICON, "visible", FALSE, nullptr));
-  gtk_status_icon_set_name(icon_, "imlovar");
-  if (pixbuf) gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
-  g_signal_connect(icon_, "button-release-event", G_CALLBACK(&StatusIcon::on_button_release), this);
-  g_signal_connect(icon_, "popup-menu", G_CALLBACK(&StatusIcon::on_popup_menu), this);
+  icon_ = util::GObjectPtr<GtkStatusIcon>::adopt(
+      GTK_STATUS_ICON(g_object_new(GTK_TYPE_STATUS_ICON, "visible", FALSE, nullptr)));
+  gtk_status_icon_set_name(icon_.get(), "imlovar");
+  if (pixbuf) gtk_status_icon_set_from_pixbuf(icon_.get(), pixbuf.get());
+  g_signal_connect(icon_.get(), "button-release-event", G_CALLBACK(&StatusIcon::on_button_release),
+                   this);
+  g_signal_connect(icon_.get(), "popup-menu", G_CALLBACK(&StatusIcon::on_popup_menu), this);
 }
 
 StatusIcon::~StatusIcon() {
-  g_signal_handlers_disconnect_by_data(icon_, this);
-  gtk_status_icon_set_visible(icon_, FALSE);
-  g_object_unref(icon_);
+  g_signal_handlers_disconnect_by_data(icon_.get(), this);
+  gtk_status_icon_set_visible(icon_.get(), FALSE);
 }
 
-void StatusIcon::set_visible(bool visible) { gtk_status_icon_set_visible(icon_, visible); }
+void StatusIcon::set_visible(bool visible) { gtk_status_icon_set_visible(icon_.get(), visible); }
 
-bool StatusIcon::visible() const { return gtk_status_icon_get_visible(icon_) != FALSE; }
+bool StatusIcon::visible() const { return gtk_status_icon_get_visible(icon_.get()) != FALSE; }
 
 int StatusIcon::on_button_release(GtkStatusIcon*, void* event, void* data) {
   auto* self = static_cast<StatusIcon*>(data);

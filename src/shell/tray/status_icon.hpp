@@ -6,8 +6,7 @@
 
 #include "shell/tray/icon.hpp"
 #include "shell/tray/menu.hpp"
-
-typedef struct _GtkStatusIcon GtkStatusIcon;
+#include "util/gobject.hpp"
 
 namespace imlovar::shell::tray {
 
@@ -27,7 +26,7 @@ class StatusIcon {
   static int on_button_release(GtkStatusIcon*, void* event, void* self);
   static void on_popup_menu(GtkStatusIcon*, unsigned button, unsigned time, void* self);
 
-  GtkStatusIcon* icon_ = nullptr;  // owned
+  util::GObjectPtr<GtkStatusIcon> icon_;
   Menu& menu_;
   std::function<void()> activate_;
 };

@@ -57,11 +57,11 @@ std::string next_bus_name() {
 
 }  // namespace
 
-std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierItem::create(
+util::Result<std::unique_ptr<StatusNotifierItem>> StatusNotifierItem::create(
     GDBusConnection* connection, const Icon& icon, Menu& menu, Callbacks callbacks) {
-  if (!icon.valid()) return std::string("the tray icon's pixels do not match its size");
+  if (!icon.valid()) return util::Error{"the tray icon's pixels do not match its size"};
   std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem());
-  item->connection_ = retain(connection);
+  item->connection_ = util::GObjectPtr<GDBusConnection>::ref(connection);
   item->pixmap_ = to_argb_network_order(icon);
   item->width_ = icon.width;
   item->height_ = icon.height;
@@ -74,9 +74,8 @@ std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIte
   item->registration_ = g_dbus_connection_register_object(connection, ITEM_PATH, interface_info(),
                                                           &vtable, item.get(), nullptr, &error);
   if (item->registration_ == 0) {
-    std::string text = std::string("cannot export the tray item: ") + error->message;
-    g_error_free(error);
-    return text;
+    const util::GErrorPtr owned(error);
+    return util::Error{std::string("cannot export the tray item: ") + owned->message};
   }
 
   // The menu library registers its object on the bus only once its own bus look-up completes,
@@ -88,11 +87,12 @@ std::variant<std::unique_ptr<StatusNotifierItem>, std::string> StatusNotifierIte
       &StatusNotifierItem::on_layout_updated, item.get(), nullptr);
 
   // The menu: the toolkit menu mirrored item by item, marks included, by the dbusmenu parser.
-  item->root_ = adopt(dbusmenu_gtk_parse_menu_structure(menu.widget()));
-  if (!item->root_) return std::string("cannot export the tray menu");
+  item->root_ =
+      util::GObjectPtr<DbusmenuMenuitem>::adopt(dbusmenu_gtk_parse_menu_structure(menu.widget()));
+  if (!item->root_) return util::Error{"cannot export the tray menu"};
   g_signal_connect(item->root_.get(), DBUSMENU_MENUITEM_SIGNAL_ABOUT_TO_SHOW,
                    G_CALLBACK(&StatusNotifierItem::on_about_to_show), item.get());
-  item->server_ = adopt(dbusmenu_server_new(MENU_PATH));
+  item->server_ = util::GObjectPtr<DbusmenuServer>::adopt(dbusmenu_server_new(MENU_PATH));
   dbusmenu_server_set_root(item->server_.get(), item->root_.get());
 
   item->bus_name_ = next_bus_name();

@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
-#include "shell/tray/gobject_ptr.hpp"
 #include "shell/tray/icon.hpp"
 #include "shell/tray/menu.hpp"
+#include "util/gobject.hpp"
+#include "util/result.hpp"
 
 typedef struct _DbusmenuServer DbusmenuServer;
 typedef struct _DbusmenuMenuitem DbusmenuMenuitem;
@@ -29,8 +29,9 @@ class StatusNotifierItem {
   };
 
   // Exports the item and the menu on `connection`; an error text when they cannot be exported.
-  static std::variant<std::unique_ptr<StatusNotifierItem>, std::string> create(
-      GDBusConnection* connection, const Icon& icon, Menu& menu, Callbacks callbacks);
+  static util::Result<std::unique_ptr<StatusNotifierItem>> create(GDBusConnection* connection,
+                                                                  const Icon& icon, Menu& menu,
+                                                                  Callbacks callbacks);
   ~StatusNotifierItem();
 
   // The well-known bus name under which hosts find the item.
@@ -54,12 +55,12 @@ class StatusNotifierItem {
                                 const char* interface, const char* signal, GVariant* parameters,
                                 void* self);
 
-  GObjectPtr<GDBusConnection> connection_;
+  util::GObjectPtr<GDBusConnection> connection_;
   unsigned registration_ = 0;
   unsigned name_owner_ = 0;
   std::string bus_name_;
-  GObjectPtr<DbusmenuServer> server_;
-  GObjectPtr<DbusmenuMenuitem> root_;
+  util::GObjectPtr<DbusmenuServer> server_;
+  util::GObjectPtr<DbusmenuMenuitem> root_;
   std::vector<std::uint8_t> pixmap_;
   int width_ = 0;
   int height_ = 0;

@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include "shell/tray/gobject_ptr.hpp"
 #include "shell/tray/status_icon.hpp"
 #include "shell/tray/status_notifier_item.hpp"
 
@@ -17,10 +16,11 @@ constexpr const char* WATCHER_PATH = "/StatusNotifierWatcher";
 struct Tray::State {
   std::shared_ptr<Menu> menu;
   std::function<void()> activate;
-  GObjectPtr<GDBusConnection> connection;
+  util::GObjectPtr<GDBusConnection> connection;
   std::unique_ptr<StatusNotifierItem> item;
   std::unique_ptr<StatusIcon> status_icon;
-  GObjectPtr<GCancellable> cancellable = adopt(g_cancellable_new());
+  util::GObjectPtr<GCancellable> cancellable =
+      util::GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   unsigned watch = 0;
   Shown shown = Shown::Nowhere;
 
@@ -48,14 +48,15 @@ struct Tray::State {
   }
 
   static void on_registered(GObject* connection, GAsyncResult* result, void* data) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, &error);
-    if (reply != nullptr) g_variant_unref(reply);
-    if (error != nullptr) {
-      bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-      g_error_free(error);
-      if (!cancelled) static_cast<State*>(data)->fall_back();
-      return;  // a cancelled call means the tray is gone
+    GError* raw_error = nullptr;
+    const util::GVariantPtr reply(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, &raw_error));
+    if (const util::GErrorPtr error{raw_error}) {
+      // A cancelled call means the tray is gone.
+      if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        static_cast<State*>(data)->fall_back();
+      }
+      return;
     }
     auto* self = static_cast<State*>(data);
     self->shown = Shown::StatusNotifierItem;
@@ -63,12 +64,11 @@ struct Tray::State {
   }
 };
 
-std::variant<std::unique_ptr<Tray>, std::string> Tray::create(const Icon& icon,
-                                                              std::shared_ptr<Menu> menu,
-                                                              std::function<void()> activate,
-                                                              GDBusConnection* connection) {
-  if (!icon.valid()) return std::string("the tray icon's pixels do not match its size");
-  if (!menu) return std::string("the tray has no menu");
+util::Result<std::unique_ptr<Tray>> Tray::create(const Icon& icon, std::shared_ptr<Menu> menu,
+                                                 std::function<void()> activate,
+                                                 GDBusConnection* connection) {
+  if (!icon.valid()) return util::Error{"the tray icon's pixels do not match its size"};
+  if (!menu) return util::Error{"the tray has no menu"};
   auto state = std::make_unique<State>();
   state->menu = std::move(menu);
   state->activate = std::move(activate);
@@ -79,10 +79,11 @@ std::variant<std::unique_ptr<Tray>, std::string> Tray::create(const Icon& icon,
   state->status_icon = std::make_unique<StatusIcon>(icon, *state->menu, on_activate);
 
   if (connection != nullptr) {
-    state->connection = retain(connection);
+    state->connection = util::GObjectPtr<GDBusConnection>::ref(connection);
   } else {
     // No session bus: only the XEmbed icon can be shown.
-    state->connection = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    state->connection = util::GObjectPtr<GDBusConnection>::adopt(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   }
   if (!state->connection) {
     state->fall_back();
@@ -94,8 +95,7 @@ std::variant<std::unique_ptr<Tray>, std::string> Tray::create(const Icon& icon,
     raw->menu->before_show();
     // GTK wants the event that opened a menu; a press of the pointer stands for the host's click.
     GdkWindow* root = gdk_get_default_root_window();
-    std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> press(gdk_event_new(GDK_BUTTON_PRESS),
-                                                               &gdk_event_free);
+    const util::UniqueCPtr<GdkEvent, gdk_event_free> press(gdk_event_new(GDK_BUTTON_PRESS));
     press->button.window = GDK_WINDOW(g_object_ref(root));
     press->button.button = GDK_BUTTON_SECONDARY;
     press->button.time = GDK_CURRENT_TIME;
@@ -107,8 +107,8 @@ std::variant<std::unique_ptr<Tray>, std::string> Tray::create(const Icon& icon,
   };
   auto item = StatusNotifierItem::create(state->connection.get(), icon, *state->menu,
                                          {on_activate, on_context_menu});
-  if (auto* error = std::get_if<std::string>(&item)) return *error;
-  state->item = std::move(std::get<std::unique_ptr<StatusNotifierItem>>(item));
+  if (!item) return util::Error{item.error()};
+  state->item = std::move(*item);
   state->watch = g_bus_watch_name_on_connection(
       state->connection.get(), WATCHER_NAME, G_BUS_NAME_WATCHER_FLAGS_NONE,
       &State::on_watcher_appeared, &State::on_watcher_vanished, raw, nullptr);

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "shell/tray/icon.hpp"
 #include "shell/tray/menu.hpp"
+#include "util/result.hpp"
 
 typedef struct _GDBusConnection GDBusConnection;
 
@@ -26,9 +26,9 @@ class Tray {
   // to publish the item on; null means the session bus, if there is one. The menu library always
   // exports on the process's shared session bus, so a connection given must be that one. The
   // item is announced to a watcher only once its menu is on the bus.
-  static std::variant<std::unique_ptr<Tray>, std::string> create(
-      const Icon& icon, std::shared_ptr<Menu> menu, std::function<void()> activate,
-      GDBusConnection* connection = nullptr);
+  static util::Result<std::unique_ptr<Tray>> create(const Icon& icon, std::shared_ptr<Menu> menu,
+                                                    std::function<void()> activate,
+                                                    GDBusConnection* connection = nullptr);
   ~Tray();
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;

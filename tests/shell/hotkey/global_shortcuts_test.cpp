@@ -1,5 +1,8 @@
 // Runs under tests/support/with-x.sh: a private X server, keys sent through xdotool (XTEST).
-// GoogleTest before the X headers, whose macros (None, Bool) clash with its names.
+// GoogleTest and our headers before the X headers, whose macros (None, Bool, Status) clash with
+// their names.
+#include "shell/hotkey/global_shortcuts.hpp"
+
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/XKBlib.h>
@@ -10,8 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include "shell/hotkey/global_shortcuts.hpp"
 
 namespace imlovar::shell::hotkey {
 namespace {
@@ -47,10 +48,9 @@ class GlobalShortcutsTest : public ::testing::Test {
       EXPECT_EQ(shortcut, panel_shortcut());
       (state == ShortcutState::Pressed ? presses_ : releases_)++;
     });
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GlobalShortcuts>>(made))
-        << std::get<std::string>(made);
-    service_ = std::move(std::get<std::unique_ptr<GlobalShortcuts>>(made));
-    ASSERT_EQ(service_->register_shortcut(panel_shortcut()), std::nullopt);
+    ASSERT_TRUE(made.ok()) << made.error();
+    service_ = std::move(*made);
+    ASSERT_TRUE(service_->register_shortcut(panel_shortcut()).ok());
   }
   void TearDown() override {
     service_.reset();
@@ -183,22 +183,23 @@ TEST(GlobalShortcutsConflict, RegistrationFailsWhenAnotherProgramHoldsTheKey) {
   XSync(other, False);
 
   auto made = make_global_shortcuts([](const Shortcut&, ShortcutState) {});
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GlobalShortcuts>>(made));
-  auto& service = std::get<std::unique_ptr<GlobalShortcuts>>(made);
-  auto error = service->register_shortcut(panel_shortcut());
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("Alt+Shift+<AC01>"), std::string::npos) << *error;
+  ASSERT_TRUE(made.ok());
+  auto& service = *made;
+  auto refused = service->register_shortcut(panel_shortcut());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("Alt+Shift+<AC01>"), std::string::npos) << refused.error();
 
   XCloseDisplay(other);  // the other program ends: now the key is free
   XSync(xdisplay(), False);
-  EXPECT_EQ(service->register_shortcut(panel_shortcut()), std::nullopt);
-  EXPECT_NE(service->register_shortcut(panel_shortcut()), std::nullopt) << "registered twice";
+  EXPECT_TRUE(service->register_shortcut(panel_shortcut()).ok());
+  EXPECT_FALSE(service->register_shortcut(panel_shortcut()).ok()) << "registered twice";
 }
 
 TEST(GlobalShortcutsPosition, UnknownKeyPositionIsAnError) {
   auto made = make_global_shortcuts([](const Shortcut&, ShortcutState) {});
-  auto& service = std::get<std::unique_ptr<GlobalShortcuts>>(made);
-  EXPECT_NE(service->register_shortcut({modifier::ALT, "ZZZZ"}), std::nullopt);
+  ASSERT_TRUE(made.ok());
+  auto& service = *made;
+  EXPECT_FALSE(service->register_shortcut({modifier::ALT, "ZZZZ"}).ok());
   EXPECT_EQ(describe(panel_shortcut()), "Alt+Shift+<AC01>");
 }
 

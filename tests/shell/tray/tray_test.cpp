@@ -102,11 +102,11 @@ class TrayTest : public ::testing::Test {
                                clicks_.push_back(id);
                                live_mark_in_handler_ = menu_->checked("live_transform");
                              });
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Menu>>(menu));
-    menu_ = std::move(std::get<std::unique_ptr<Menu>>(menu));
+    ASSERT_TRUE(menu.ok());
+    menu_ = std::move(*menu);
     auto tray = Tray::create(test_icon(), menu_, [this] { ++activations_; });
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Tray>>(tray)) << std::get<std::string>(tray);
-    tray_ = std::move(std::get<std::unique_ptr<Tray>>(tray));
+    ASSERT_TRUE(tray.ok()) << tray.error();
+    tray_ = std::move(*tray);
   }
 
   // Starts a watcher and waits until the tray is registered with it; answers the item's name.
@@ -164,13 +164,12 @@ TEST_F(TrayTest, AHostReadingTheMenuTheMomentTheItemRegistersFindsIt) {
 
 TEST_F(TrayTest, TheItemKnowsWhenItsMenuIsOnTheBus) {
   auto menu = Menu::create({{"show", "Show"}}, nullptr);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Menu>>(menu));
+  ASSERT_TRUE(menu.ok());
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   ASSERT_NE(bus, nullptr);
-  auto made =
-      StatusNotifierItem::create(bus, test_icon(), *std::get<std::unique_ptr<Menu>>(menu), {});
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<StatusNotifierItem>>(made));
-  auto& item = std::get<std::unique_ptr<StatusNotifierItem>>(made);
+  auto made = StatusNotifierItem::create(bus, test_icon(), **menu, {});
+  ASSERT_TRUE(made.ok());
+  auto& item = *made;
 
   bool exported = false;
   std::optional<std::string> answer;
@@ -357,11 +356,15 @@ TEST_F(TrayTest, WithOnlyAnXEmbedTrayTheIconDocksAndTakesClicks) {
 }
 
 TEST(MenuTest, RepeatedOrEmptyIdsAreRefused) {
-  EXPECT_TRUE(std::holds_alternative<std::string>(
-      Menu::create({{"show", "Show"}, {"show", "Again"}}, nullptr)));
-  EXPECT_TRUE(std::holds_alternative<std::string>(Menu::create({{"", "Nameless"}}, nullptr)));
+  auto repeated = Menu::create({{"show", "Show"}, {"show", "Again"}}, nullptr);
+  ASSERT_FALSE(repeated.ok());
+  EXPECT_EQ(repeated.error(), "the menu item id \"show\" is repeated");
+  auto nameless = Menu::create({{"", "Nameless"}}, nullptr);
+  ASSERT_FALSE(nameless.ok());
+  EXPECT_EQ(nameless.error(), "a menu item has an empty id");
   auto menu = Menu::create({{"show", "Show"}, {"check", "Check", true, true}}, nullptr);
-  auto& made = std::get<std::unique_ptr<Menu>>(menu);
+  ASSERT_TRUE(menu.ok());
+  auto& made = *menu;
   EXPECT_EQ(made->checked("show"), std::nullopt);
   EXPECT_EQ(made->checked("check"), true);
   EXPECT_FALSE(made->set_checked("show", true));
