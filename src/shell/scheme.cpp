@@ -4,6 +4,7 @@
 
 #include "shell/assets.hpp"
 #include "shell/config.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::shell {
 namespace {
@@ -33,7 +34,12 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
     asset = find_asset(path);
   }
   if (asset) {
-    respond(request, asset->bytes.get(), asset->mime_type.c_str(), 200, "OK");
+    // The bytes move into the GBytes, which frees them when WebKit is done with them.
+    auto* content = new std::string(std::move(asset->bytes));
+    const util::GBytesPtr bytes(g_bytes_new_with_free_func(
+        content->data(), content->size(),
+        [](gpointer text) { delete static_cast<std::string*>(text); }, content));
+    respond(request, bytes.get(), std::string(asset->mime_type).c_str(), 200, "OK");
     return;
   }
   static constexpr char NOT_FOUND[] = "Not Found";

@@ -3,7 +3,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/default_icon.hpp"
+#include "shell/embedded_page.hpp"
 #include "shell/page_bridge.hpp"
 
 namespace imlovar::shell {
@@ -150,14 +150,12 @@ TEST(Assets, EveryFileOfTheBuiltPageIsEmbeddedAndServedWithItsType) {
     if (entry.is_regular_file())
       expected.push_back("/" + std::filesystem::relative(entry.path(), dist).generic_string());
   }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(asset_paths(), expected);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(embedded_page().size(), expected.size()) << "files that are not in the built page";
   for (const std::string& path : expected) {
     auto asset = find_asset(path);
     ASSERT_TRUE(asset) << path;
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(asset->bytes.get(), &size));
-    EXPECT_EQ(std::string(data, size), read(dist / path.substr(1))) << path;
+    EXPECT_EQ(asset->bytes, read(dist / path.substr(1))) << path;
     if (path.ends_with(".js")) {
       EXPECT_EQ(asset->mime_type, "text/javascript");
     } else if (path.ends_with(".html")) {
