@@ -18,6 +18,7 @@
 
 #include "app/run.hpp"
 #include "live/bridge.hpp"
+#include "shell/gtk/window.hpp"
 
 namespace {
 
@@ -222,7 +223,8 @@ gboolean poll_page(gpointer data) {
   if (poll->asking) return G_SOURCE_CONTINUE;
   poll->asking = true;
   webkit_web_view_evaluate_javascript(
-      poll->bench->application->window("main")->webview(),
+      // The GTK shell is the one this benchmark measures.
+      dynamic_cast<shell::gtk::Window&>(*poll->bench->application->window("main")).webview(),
       "typeof window.__IMLOVAR__ === 'object' && document.readyState === 'complete'", -1, nullptr,
       nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {

@@ -43,7 +43,7 @@ util::Status setup(shell::Application& application) {
 
   auto ui = std::make_unique<TrayUi>();
   ui->application = &application;
-  auto menu = shell::tray::Menu::create(
+  auto menu = application.make_tray_menu(
       {
           {std::string(MENU_SHOW), "Show"},
           {std::string(MENU_LIVE_TRANSFORM), "Live transform", true, live_on},
@@ -56,13 +56,12 @@ util::Status setup(shell::Application& application) {
   // The page's switch may have changed live mode since the last look: refresh before showing.
   ui->menu->set_before_show(refresh_menu_marks);
 
-  auto tray = shell::tray::Tray::create(
-      default_tray_icon(), ui->menu, [&application] { on_tray_activate(application); },
-      application.dbus_connection());
+  auto tray = application.make_tray(default_tray_icon(), ui->menu,
+                                    [&application] { on_tray_activate(application); });
   if (!tray) return util::Error{tray.error()};
   ui->tray = std::move(*tray);
 
-  auto shortcuts = shell::hotkey::make_global_shortcuts(
+  auto shortcuts = application.make_global_shortcuts(
       [&application](const shell::hotkey::Shortcut& shortcut, shell::hotkey::ShortcutState state) {
         on_shortcut(application, shortcut, state);
       });

@@ -1,10 +1,6 @@
 #include "shell/config.hpp"
 
-#include <glib.h>
-
 #include <regex>
-
-#include "util/gobject.hpp"
 
 namespace imlovar::shell {
 namespace {
@@ -61,14 +57,6 @@ bool is_semantic_version(std::string_view version) {
       R"((0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*))"
       R"((-[0-9A-Za-z-]+(\.[0-9A-Za-z-]+)*)?(\+[0-9A-Za-z-]+(\.[0-9A-Za-z-]+)*)?)");
   return std::regex_match(version.begin(), version.end(), pattern);
-}
-
-std::string origin_of(std::string_view url) {
-  util::GUriPtr uri(g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr));
-  if (!uri || g_uri_get_host(uri.get()) == nullptr) return {};
-  std::string origin = std::string(g_uri_get_scheme(uri.get())) + "://" + g_uri_get_host(uri.get());
-  if (g_uri_get_port(uri.get()) != -1) origin += ":" + std::to_string(g_uri_get_port(uri.get()));
-  return origin;
 }
 
 util::Result<Config> make_config() {

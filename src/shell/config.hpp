@@ -61,7 +61,8 @@ util::Result<Config> check_config(Config config);
 // Whether `version` is a semantic version (MAJOR.MINOR.PATCH with optional pre-release/build).
 bool is_semantic_version(std::string_view version);
 
-// scheme://host[:port] of an absolute URL; empty when it does not parse.
+// scheme://host[:port] of an absolute URL; empty when it does not parse. Defined by the shell
+// backend, so that URLs are read by the platform's own parser (GUri with GTK).
 std::string origin_of(std::string_view url);
 
 }  // namespace imlovar::shell

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "util/result.hpp"
@@ -42,9 +41,5 @@ class GlobalShortcuts {
   // Fails when the shortcut cannot be registered (for example another program holds it).
   virtual util::Status register_shortcut(const Shortcut& shortcut) = 0;
 };
-
-// The service on the running window system's display (GTK must be initialised).
-util::Result<std::unique_ptr<GlobalShortcuts>> make_global_shortcuts(
-    GlobalShortcuts::Handler handler);
 
 }  // namespace imlovar::shell::hotkey

@@ -19,10 +19,13 @@ class LoginItem {
   virtual util::Result<bool> is_enabled() = 0;
 };
 
+// The two below are defined by the shell backend linked into the build.
+
 // The canonical path of the running executable; nothing when it cannot be found.
 std::optional<std::filesystem::path> current_executable();
 
-// The platform's login item for `name` starting `executable`: an XDG autostart entry on Linux.
+// The platform's login item for `name` starting `executable` (an XDG autostart entry with GTK,
+// a launch agent on macOS).
 std::unique_ptr<LoginItem> make_login_item(std::string name, std::filesystem::path executable);
 
 }  // namespace imlovar::shell::login_item
