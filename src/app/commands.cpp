@@ -3,33 +3,40 @@
 #include "app/menu.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
+#include "page_contract.hpp"
 
 namespace imlovar::app {
 
 shell::CommandTable command_table() {
+  namespace command = page_contract::command;
   shell::CommandTable table;
-  table.add("live_transform_enabled", [](const live::AppHandle& app, const shell::CommandArgs&) {
-    return shell::CommandResult{live::live_transform_enabled(app->live_mode())};
-  });
-  table.add("live_transform_remembered", [](const live::AppHandle& app, const shell::CommandArgs&) {
-    return shell::CommandResult{live::live_transform_remembered(app->live_mode())};
-  });
-  table.add("set_live_transform", [](const live::AppHandle& app, const shell::CommandArgs& args) {
-    auto on = args.boolean("on");
-    if (!on) return shell::CommandResult{util::Error{on.error()}};
-    bool result = live::set_live_transform(app, *on);
-    // The tray menu shows the same state; keep its mark true for hosts that never re-read it.
-    refresh_menu_marks();
-    return shell::CommandResult{result};
-  });
-  table.add("submit_transform", [](const live::AppHandle& app, const shell::CommandArgs& args) {
-    auto id = args.unsigned64("id");
-    if (!id) return shell::CommandResult{util::Error{id.error()}};
-    auto output = args.string("output");
-    if (!output) return shell::CommandResult{util::Error{output.error()}};
-    live::submit_transform(app->bridge(), *id, std::move(*output));
-    return shell::CommandResult{nlohmann::json()};
-  });
+  table.add(std::string(command::LIVE_TRANSFORM_ENABLED),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return live::live_transform_enabled(app->live_mode());
+            });
+  table.add(std::string(command::LIVE_TRANSFORM_REMEMBERED),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return live::live_transform_remembered(app->live_mode());
+            });
+  table.add(std::string(command::SET_LIVE_TRANSFORM),
+            [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {
+              auto on = args.boolean(command::set_live_transform::ON);
+              if (!on) return util::Error{on.error()};
+              bool result = live::set_live_transform(app, *on);
+              // The tray menu shows the same state; keep its mark true for hosts that never
+              // re-read it.
+              refresh_menu_marks();
+              return result;
+            });
+  table.add(std::string(command::SUBMIT_TRANSFORM),
+            [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {
+              auto id = args.unsigned64(command::submit_transform::ID);
+              if (!id) return util::Error{id.error()};
+              auto output = args.string(command::submit_transform::OUTPUT);
+              if (!output) return util::Error{output.error()};
+              live::submit_transform(app->bridge(), *id, std::move(*output));
+              return nlohmann::json();
+            });
   return table;
 }
 

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "page_contract.hpp"
+
 namespace imlovar::shell {
 namespace {
 
@@ -32,12 +34,12 @@ WindowConfig panel_window() {
   };
 }
 
-// The page needs to hide its own window; the rest are harmless read-only queries.
+// Every shell operation there is: the page needs to hide its own window; the rest are harmless
+// read-only queries.
 std::vector<Permission> permissions() {
   std::vector<Permission> list;
-  for (const char* operation : {"window.hide", "window.is_visible", "window.is_focused", "app.name",
-                                "app.version", "app.identifier"}) {
-    list.push_back({operation, "main"});
+  for (const std::string_view operation : page_contract::shell_operation::ALL) {
+    list.push_back({std::string(operation), "main"});
   }
   return list;
 }

@@ -1,5 +1,6 @@
 #include "shell/page_calls.hpp"
 
+#include "page_contract.hpp"
 #include "shell/page_bridge.hpp"
 #include "shell/stage_trace.hpp"
 
@@ -39,15 +40,16 @@ CommandResult PageCalls::shell_operation(Window& window, std::string_view operat
   const auto optional_bool = [](std::optional<bool> value) {
     return value ? nlohmann::json(*value) : nlohmann::json();
   };
-  if (operation == "window.hide") {
+  namespace op = page_contract::shell_operation;
+  if (operation == op::WINDOW_HIDE) {
     window.hide();
     return nlohmann::json();
   }
-  if (operation == "window.is_visible") return optional_bool(window.is_visible());
-  if (operation == "window.is_focused") return optional_bool(window.is_focused());
-  if (operation == "app.name") return nlohmann::json(config_.identity.product_name);
-  if (operation == "app.version") return nlohmann::json(config_.identity.version);
-  if (operation == "app.identifier") return nlohmann::json(config_.identity.identifier);
+  if (operation == op::WINDOW_IS_VISIBLE) return optional_bool(window.is_visible());
+  if (operation == op::WINDOW_IS_FOCUSED) return optional_bool(window.is_focused());
+  if (operation == op::APP_NAME) return nlohmann::json(config_.identity.product_name);
+  if (operation == op::APP_VERSION) return nlohmann::json(config_.identity.version);
+  if (operation == op::APP_IDENTIFIER) return nlohmann::json(config_.identity.identifier);
   return util::Error{std::string(operation) + " is not available"};
 }
 

@@ -1,5 +1,6 @@
 // The page's side of the host bridge. The host injects `window.__IMLOVAR__`
 // before any page script runs; in an ordinary browser it is absent.
+import { COMMANDS } from "./contract";
 
 export interface ImlovarHost {
   /** The label of the window showing this page ("main"). */
@@ -40,12 +41,13 @@ async function askLiveState(command: string, args?: Record<string, unknown>): Pr
 
 /** Whether live transform is on, as the host reports it. */
 export function queryLiveTransform(): Promise<boolean> {
-  return askLiveState("live_transform_enabled");
+  return askLiveState(COMMANDS.live_transform_enabled.name);
 }
 
 /** Asks the host to turn live transform on or off; answers the state after the call. */
 export function requestLiveTransform(on: boolean): Promise<boolean> {
-  return askLiveState("set_live_transform", { on });
+  const { name, args } = COMMANDS.set_live_transform;
+  return askLiveState(name, { [args.on]: on });
 }
 
 /**
@@ -56,7 +58,7 @@ export async function queryChoiceRemembered(): Promise<boolean> {
   const host = currentHost();
   if (!host) return true;
   try {
-    return (await host.invoke("live_transform_remembered")) !== false;
+    return (await host.invoke(COMMANDS.live_transform_remembered.name)) !== false;
   } catch {
     return true;
   }

@@ -3,13 +3,17 @@ import { existsSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterAll, afterEach, beforeAll, expect } from "vitest";
 import type { Browser, BrowserContext, Page } from "playwright-core";
+import { COMMANDS, EVENTS } from "../../panel/contract";
 import { launchChromium } from "./chromium";
 import { serveFolder, type StaticServer } from "./static-server";
 import { installStubBridge, type StubRecord, type StubWindow } from "./stub-bridge";
 
 export const DIST = fileURLToPath(new URL("../../dist", import.meta.url));
 export const RESULTS = fileURLToPath(new URL("../../test-results", import.meta.url));
-export const REQUEST_EVENT = "imlovar://transform-request";
+export const REQUEST_EVENT = EVENTS.transform_request.name;
+/** The commands the stub holds until the test answers them. */
+export const LIVE_ENABLED = COMMANDS.live_transform_enabled.name;
+export const SET_LIVE = COMMANDS.set_live_transform.name;
 /** Only guards against hangs. */
 export const POLL = { timeout: 15_000, interval: 20 };
 
@@ -67,7 +71,7 @@ export function useHarness(): Harness {
         // Chromium asks for a favicon on its own; the page has none.
         if (message.type() === "error" && !message.location().url.endsWith("/favicon.ico")) errors.push(message.text());
       });
-      if (host) await page.addInitScript(installStubBridge, { failing });
+      if (host) await page.addInitScript(installStubBridge, { held: [LIVE_ENABLED, SET_LIVE], failing });
       await page.goto(server!.url);
       await page.locator(".live-label").waitFor();
       return page;
@@ -141,7 +145,7 @@ export async function expectShown(page: Page, expected: Shown): Promise<void> {
 /** Opens the page in the host with the given start state, answered. */
 export async function openWith(harness: Harness, start: boolean, options: OpenOptions = {}): Promise<Page> {
   const page = await harness.open(options);
-  await answer(page, "live_transform_enabled", start);
+  await answer(page, LIVE_ENABLED, start);
   await expectShown(page, { ...(start ? ON : OFF), hint: null });
   return page;
 }
