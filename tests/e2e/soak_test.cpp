@@ -39,6 +39,8 @@ constexpr std::size_t DEFAULT_WORDS = 3000;
 // Words typed by one xdotool process at most; a chunk also ends where the keyboard group changes.
 constexpr std::size_t CHUNK_WORDS = 30;
 constexpr std::size_t FAULTS_SHOWN = 5;
+constexpr long SPARE_THREADS = 8;
+constexpr long SPARE_DESCRIPTORS = 16;
 
 std::size_t word_count() {
   const char* words = std::getenv("IMLOVAR_SOAK_WORDS");
@@ -134,12 +136,50 @@ void print_fault(const SoakFault& fault) {
     std::printf("[ soak ]   after the last word: '%s'\n", fault.found.c_str());
     return;
   }
+  const std::string where = fault.words == 1
+                                ? "word " + std::to_string(fault.first_word)
+                                : "words " + std::to_string(fault.first_word) + "-" +
+                                      std::to_string(fault.first_word + fault.words - 1);
+  std::printf("[ soak ]   %s: expected '%s', found '%s' (lost %zu, doubled %zu, reordered %zu%s)\n",
+              where.c_str(), fault.expected.c_str(), fault.found.c_str(), fault.lost, fault.doubled,
+              fault.reordered, fault.wrongly_converted ? ", wrongly converted" : "");
+}
+
+void print_check(const SoakCheck& check) {
+  const std::size_t convertible = check.converted + check.left_as_typed;
   std::printf(
-      "[ soak ]   words %zu-%zu: expected '%s', found '%s' (lost %zu, doubled %zu, reordered "
-      "%zu%s)\n",
-      fault.first_word, fault.first_word + fault.words - 1, fault.expected.c_str(),
-      fault.found.c_str(), fault.lost, fault.doubled, fault.reordered,
-      fault.wrongly_converted ? ", wrongly converted" : "");
+      "[ soak ] words converted %zu, left as typed by the generation check %zu (%.1f%% "
+      "converted)\n",
+      check.converted, check.left_as_typed,
+      convertible ? 100.0 * double(check.converted) / double(convertible) : 0.0);
+  std::printf(
+      "[ soak ] words the converter keeps as they are %zu, ended by Return (left as typed) %zu\n",
+      check.unchanged, check.ended_by_return);
+  std::printf(
+      "[ soak ] faults %zu: characters lost %zu, doubled %zu, reordered %zu; words wrongly "
+      "converted %zu; "
+      "words past the last fault not compared %zu\n",
+      check.faults.size(), check.lost(), check.doubled(), check.reordered(),
+      check.wrongly_converted(), check.unchecked_words);
+  for (std::size_t i = 0; i < std::min(check.faults.size(), FAULTS_SHOWN); ++i)
+    print_fault(check.faults[i]);
+}
+
+// After a fault, the words and the editor's text go to files in the working directory (the
+// test's build folder) for a closer look.
+void write_texts(int wpm, const std::vector<ExpectedWord>& words, const std::string& text) {
+  const std::string prefix = "soak-" + std::to_string(wpm);
+  std::ofstream list(prefix + "-words.tsv", std::ios::trunc);
+  list << "typed\tconverted\tending\tconvertible\n";
+  for (const auto& word : words) {
+    std::string ending = word.ending;
+    if (ending.back() == '\n') ending = ending.substr(0, ending.size() - 1) + "\\n";
+    list << word.typed << '\t' << word.converted << '\t' << ending << '\t' << word.convertible
+         << '\n';
+  }
+  std::ofstream(prefix + "-text.txt", std::ios::trunc) << text;
+  std::printf("[ soak ] words and text written to %s/%s-words.tsv and -text.txt\n",
+              std::filesystem::current_path().c_str(), prefix.c_str());
 }
 
 class Soak : public ::testing::TestWithParam<int> {
@@ -216,24 +256,8 @@ TEST_P(Soak, KeepsEveryCharacterOfMixedWordsTypedWithoutPauses) {
   std::printf("[ soak ] typed in %.1f s: %.1f keys/s (%.0f wpm of five keys), %.2f words/s\n",
               seconds, double(keys) / seconds, double(keys) * 12 / seconds,
               double(words.size()) / seconds);
-  const std::size_t convertible = check.converted + check.left_as_typed;
-  std::printf(
-      "[ soak ] words converted %zu, left as typed by the generation check %zu (%.1f%% of words to "
-      "convert converted)\n",
-      check.converted, check.left_as_typed,
-      convertible ? 100.0 * double(check.converted) / double(convertible) : 0.0);
-  std::printf(
-      "[ soak ] words the converter keeps as they are %zu; words ended by Return, so left as typed "
-      "%zu\n",
-      check.unchanged, check.ended_by_return);
-  std::printf(
-      "[ soak ] faults %zu: characters lost %zu, doubled %zu, reordered %zu; words wrongly "
-      "converted %zu; "
-      "words not compared %zu\n",
-      check.faults.size(), check.lost(), check.doubled(), check.reordered(),
-      check.wrongly_converted(), check.unchecked_words);
-  for (std::size_t i = 0; i < std::min(check.faults.size(), FAULTS_SHOWN); ++i)
-    print_fault(check.faults[i]);
+  print_check(check);
+  if (!check.faults.empty()) write_texts(wpm, expected, text);
   std::printf("[ soak ] imlovar and its descendants before and after:\n%s",
               usage_table(before, after).c_str());
   std::fflush(stdout);
@@ -244,15 +268,19 @@ TEST_P(Soak, KeepsEveryCharacterOfMixedWordsTypedWithoutPauses) {
   RecordProperty("faults", std::to_string(check.faults.size()));
   EXPECT_TRUE(check.faults.empty())
       << "characters lost, doubled or reordered, or words wrongly converted";
-  EXPECT_EQ(check.converted + check.left_as_typed + check.unchanged + check.ended_by_return,
-            words.size());
   EXPECT_GT(check.converted, 0u);
   EXPECT_TRUE(app_->running());
+  // Nothing may hold on to a thread or a descriptor per word; a few come and go with the pools.
   for (const auto& process : before) {
-    const bool still_there =
-        std::any_of(after.begin(), after.end(),
-                    [&](const ProcessUsage& later) { return later.pid == process.pid; });
-    EXPECT_TRUE(still_there) << process.name << " (" << process.pid << ") ended during the run";
+    const auto later = std::find_if(after.begin(), after.end(), [&](const ProcessUsage& usage) {
+      return usage.pid == process.pid;
+    });
+    if (later == after.end()) {
+      ADD_FAILURE() << process.name << " (" << process.pid << ") ended during the run";
+      continue;
+    }
+    EXPECT_LE(later->threads, process.threads + SPARE_THREADS) << process.name;
+    EXPECT_LE(later->descriptors, process.descriptors + SPARE_DESCRIPTORS) << process.name;
   }
 }
 

@@ -77,6 +77,14 @@ std::string row(const char* when, const ProcessUsage& usage) {
   return line;
 }
 
+std::string change_row(const ProcessUsage& before, const ProcessUsage& after) {
+  char line[160];
+  std::snprintf(line, sizeof line, "  %-7s %-18s %-7s %+7ld %+7ld %+10lld %+10lld\n", "", "",
+                "change", after.threads - before.threads, after.descriptors - before.descriptors,
+                after.pss_kb - before.pss_kb, after.uss_kb - before.uss_kb);
+  return line;
+}
+
 const ProcessUsage* find(const std::vector<ProcessUsage>& list, pid_t pid) {
   for (const auto& usage : list) {
     if (usage.pid == pid) return &usage;
@@ -98,7 +106,7 @@ std::string usage_table(const std::vector<ProcessUsage>& before,
   for (const auto& usage : before) {
     out += row("before", usage);
     const ProcessUsage* later = find(after, usage.pid);
-    out += later ? row("after", *later) : "          (ended)\n";
+    out += later ? row("after", *later) + change_row(usage, *later) : "          (ended)\n";
   }
   for (const auto& usage : after) {
     if (!find(before, usage.pid)) out += row("started", usage);
