@@ -82,6 +82,8 @@ class Pacer {
   Clock::time_point start_ = Clock::now();
 };
 
+// The user's group for the next chunk. xdotool itself types each character on the first group
+// that has it, so spaces and punctuation go through the Latin group in a Cyrillic chunk too.
 void lock_group(Display* display, KeyGroup group) {
   XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group));
   XSync(display, False);

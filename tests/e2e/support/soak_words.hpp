@@ -25,8 +25,8 @@ struct SoakWord {
 
 std::vector<SoakWord> soak_words(std::size_t count, unsigned seed);
 
-// Words typed by one `xdotool type`, all in one keyboard group. In `text`, "\b" stands for
-// BackSpace and "\r" for Return, as xdotool types them.
+// Words typed by one `xdotool type`, all of one keyboard group. In `text`, "\b" stands for
+// BackSpace and "\r" for Return, as xdotool types them ("\n" would be the Linefeed key).
 struct TypingChunk {
   KeyGroup group = KeyGroup::Latin;
   std::size_t words = 0;
