@@ -3,7 +3,7 @@
 // into the test editor with the real imlovar converting, then the editor's text compared word by
 // word with the converter's spelling of every word. Figures for the notes; it fails on any
 // character lost, doubled or reordered and on any wrongly converted word. Not part of the test
-// command (ctest label "soak"); it takes about half an hour.
+// command (ctest label "soak"); it takes about 20 minutes.
 // GoogleTest before the X headers, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 // clang-format off
