@@ -73,7 +73,9 @@ describe("KeptWords", () => {
 
   it("reads the list again when the panel gets the focus", async () => {
     await mountWith([]);
-    await act(() => window.dispatchEvent(new Event("focus")));
+    await act(() => {
+      window.dispatchEvent(new Event("focus"));
+    });
     await answer(stub!.callsOf("kept_words")[1]!, ["English"]);
     expect(shownWords()).toEqual(["English"]);
   });
