@@ -212,9 +212,14 @@ TEST_F(KeyboardTapTest, StopBetweenSetUpAndTheRunLoopIsNotLost) {
 TEST_F(KeyboardTapTest, StopBeforeRunEndsTheRunAtOnce) {
   KeyboardTap tap;
   tap.stop();
-  std::optional<RunResult> result;
-  std::thread([&] { result = tap.run([](const Key&) {}, [] {}); }).join();
-  EXPECT_EQ(result, RunResult::Stopped);
+  std::promise<RunResult> result;
+  auto future = result.get_future();
+  std::thread thread([&] { result.set_value(tap.run([](const Key&) {}, [] {})); });
+  const bool returned = future.wait_for(standin::HANG_GUARD) == std::future_status::ready;
+  if (!returned) tap.stop();  // the loop runs now: let the thread end
+  thread.join();
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(future.get(), RunResult::Stopped);
 }
 
 struct FailureCase {
