@@ -1,10 +1,12 @@
 // The live pipeline on the macOS backend: typed words reach the page and are retyped, through the
 // adapter and the simulated event system.
-#include <asio/thread_pool.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
+// Asio only after a standard header: it looks for aligned_alloc in the library's configuration
+// when first included, and a translation unit that misses it frees what others allocated.
+#include <asio/thread_pool.hpp>
 
 #include "fakes.hpp"
 #include "live/bridge.hpp"
