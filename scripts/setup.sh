@@ -14,6 +14,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-xkb-utils x11-utils xauth dbus dbus-x11 at-spi2-core xterm
   chromium nodejs npm
+  file desktop-file-utils appstream libgtk-3-bin libglib2.0-bin
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -1,13 +1,15 @@
 // Timings of the real application under an X server (run it through tests/support/with-x.sh):
 //   - start-up: from main() to the page's transform responder answering its first request;
 //   - the round trip of one word: event to the page, the page's responder, the command back;
-//   - memory: PSS of the host and its web processes, idle with the panel hidden.
+//   - memory: PSS of the host and its web processes, idle with the panel hidden, before the words
+//     and after them (`shell_bench 10000` sends 10,000 words instead of 3,000).
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +26,7 @@ using namespace imlovar;
 using Clock = std::chrono::steady_clock;
 
 constexpr int WARM_UP = 200;
-constexpr int ROUND_TRIPS = 3000;
+int ROUND_TRIPS = 3000;
 
 Clock::time_point main_entered;
 
@@ -160,10 +162,17 @@ void finish(Bench& bench) {
   }, &bench);
 }
 
+// A different word each time, as typing brings.
+std::string word_number(int n) {
+  static constexpr const char* STEMS[] = {"shahar", "kitob", "o'zbek", "choy", "maktab", "qishloq"};
+  return STEMS[n % 6] + std::to_string(n);
+}
+
 asio::awaitable<void> round_trips(live::AppHandle app, Bench& bench) {
   for (int n = 0; n < WARM_UP + ROUND_TRIPS; ++n) {
+    if (n == WARM_UP) print_memory("after the warm-up, before the words");
     const auto start = Clock::now();
-    auto output = co_await app->bridge().transform(app, "shahar");
+    auto output = co_await app->bridge().transform(app, word_number(n));
     const auto took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     if (!output) ++bench.unanswered;
     if (n >= WARM_UP) bench.round_trips_us.push_back(took);
@@ -221,8 +230,9 @@ gboolean poll_page(gpointer data) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   main_entered = Clock::now();
+  if (argc > 1) ROUND_TRIPS = std::max(1, std::atoi(argv[1]));
   Bench bench;
   app::Startup startup = app::default_startup();
   startup.setup = [](shell::Application&) { return std::optional<std::string>(); };

@@ -1,19 +1,19 @@
 // Costs on the tap thread per key (key translation, frontmost window while the focus stays) and
 // of one replacement burst on the poster's connection.
+#include <X11/extensions/XTest.h>
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <time.h>
 
 #include <atomic>
 #include <future>
+#include <string>
 #include <thread>
-
-#include <X11/extensions/XTest.h>
 
 #include "platform/x11/event_poster.hpp"
 #include "platform/x11/focused_window.hpp"
-#include "platform/x11/keyboard_source.hpp"
 #include "platform/x11/key_translator.hpp"
+#include "platform/x11/keyboard_source.hpp"
 #include "platform/x11/x11_handles.hpp"
 
 namespace imlovar::platform::x11 {
@@ -52,20 +52,69 @@ void replacement_burst(benchmark::State& state) {
   for (auto _ : state) {
     auto batch = poster.open();
     for (int i = 0; i < 7; ++i) {
-      batch->key(51, true);
-      batch->key(51, false);
+      batch->add_key(51, true);
+      batch->add_key(51, false);
     }
-    batch->text(u"şahar ");
+    batch->add_text("şahar ");
+    batch->post([] { return true; });
   }
 }
 BENCHMARK(replacement_burst)->Unit(benchmark::kMicrosecond);
+
+// How long one replacement holds the server grab (other clients wait meanwhile), by the length of
+// the word: its letters and the space erased, then as many letters typed, into a focused window
+// that takes the keys. The burst ends with a round trip after the ungrab, so the time is the
+// server's whole work on it.
+void grab_hold_by_word_length(benchmark::State& state) {
+  XtestPoster poster;
+  if (!poster.client_base()) {
+    state.SkipWithError("no display with XTEST");
+    return;
+  }
+  Display* d = SESSION.get();
+  const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 100, 0, 0, 0);
+  XSelectInput(d, window, KeyPressMask | KeyReleaseMask);
+  XMapWindow(d, window);
+  XSync(d, False);
+  XSetInputFocus(d, window, RevertToParent, CurrentTime);
+  XSync(d, False);
+  const auto letters = static_cast<std::size_t>(state.range(0));
+  std::string text;
+  for (std::size_t i = 0; i < letters; ++i)
+    text += i % 5 == 0 ? std::string("ş") : std::string(1, "ahar"[i % 4]);
+  text += ' ';
+  for (auto _ : state) {
+    {
+      auto batch = poster.open();
+      for (std::size_t i = 0; i <= letters; ++i) {
+        batch->add_key(51, true);
+        batch->add_key(51, false);
+      }
+      batch->add_text(text);
+      batch->post([] { return true; });
+    }
+    state.PauseTiming();
+    while (XPending(d) > 0) {
+      XEvent event;
+      XNextEvent(d, &event);
+    }
+    state.ResumeTiming();
+  }
+  XDestroyWindow(d, window);
+}
+BENCHMARK(grab_hold_by_word_length)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 class CountingSink final : public live::KeySink {
  public:
   void on_key(const live::KeyEvent& event) override {
     if (!event.text.empty()) keys.fetch_add(1);
   }
-  void on_disabled() override {}
   std::atomic<long> keys{0};
 };
 
@@ -107,7 +156,8 @@ void tap_thread_cpu_per_key(benchmark::State& state) {
       XTestFakeKeyEvent(typist.get(), a, True, CurrentTime);
       XTestFakeKeyEvent(typist.get(), a, False, CurrentTime);
       XFlush(typist.get());
-      std::this_thread::sleep_for(std::chrono::microseconds(500));  // keys come one by one, as typed
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(500));  // keys come one by one, as typed
       while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);

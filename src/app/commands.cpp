@@ -19,6 +19,9 @@ shell::CommandTable command_table() {
   table.add("live_transform_enabled", [](const live::AppHandle& app, const shell::CommandArgs&) {
     return shell::CommandOutcome{live::live_transform_enabled(app->live_mode())};
   });
+  table.add("live_transform_remembered", [](const live::AppHandle& app, const shell::CommandArgs&) {
+    return shell::CommandOutcome{live::live_transform_remembered(app->live_mode())};
+  });
   table.add("set_live_transform", [](const live::AppHandle& app, const shell::CommandArgs& args) {
     auto on = args.boolean("on");
     if (const auto* error = refusal(on)) return shell::CommandOutcome{*error};

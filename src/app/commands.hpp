@@ -1,4 +1,4 @@
-// The page's command table: exactly the three live commands.
+// The page's command table: the live commands.
 #pragma once
 
 #include "shell/commands.hpp"

@@ -11,6 +11,8 @@
 #include "app/setup.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
+#include "live/platform.hpp"
+#include "platform/factory.hpp"
 #include "shell/login_item/login_item.hpp"
 
 namespace imlovar::app {
@@ -21,6 +23,13 @@ void register_login_item(shell::Builder& builder, const std::string& product_nam
   if (auto executable = shell::login_item::current_executable()) {
     builder.manage(shell::login_item::make_login_item(product_name, *executable));
   }
+}
+
+// On the way out: the tap stops, a replacement in progress ends whole, and what posting changed
+// in the keyboard's setup is undone. Nothing else is saved at exit.
+void let_go_of_the_keyboard(live::App& app) {
+  app.live_mode().stop();
+  app.platform().poster().close();
 }
 
 }  // namespace
@@ -48,6 +57,7 @@ int start(const Startup& startup) {
   register_login_item(builder, std::get<shell::Config>(config).identity.product_name);
   builder.manage(std::make_unique<live::TransformBridge>());
   builder.manage(std::make_unique<live::LiveMode>());
+  builder.platform(platform::make_platform());
   builder.commands(command_table());
   builder.setup(startup.setup);
   builder.on_window_event(on_window_event);
@@ -59,6 +69,7 @@ int start(const Startup& startup) {
   }
   auto& application = std::get<std::unique_ptr<shell::Application>>(built);
   auto status = application->run(startup.on_run_event);
+  let_go_of_the_keyboard(*application->handle());
   if (const auto* error = std::get_if<std::string>(&status)) {
     std::cerr << "error while building Imlovar desktop: " << *error << std::endl;
     return STARTUP_FAILURE_STATUS;
@@ -68,7 +79,6 @@ int start(const Startup& startup) {
 
 void run() {
   const int status = start(default_startup());
-  // Nothing is saved at exit, and a running keyboard tap simply ends with the process.
   std::fflush(nullptr);
   std::_Exit(status);
 }

@@ -1,31 +1,19 @@
-// Live mode: on exactly while a keyboard tap runs; and the commands that switch it.
+// The live commands: what the page and the menu ask of live mode.
 #pragma once
 
-#include <mutex>
-#include <optional>
-
 #include "live/app.hpp"
-#include "live/keytap.hpp"
+#include "live/live_mode.hpp"
 
 namespace imlovar::live {
 
-class LiveMode {
- public:
-  // True when a tap runs afterwards. Asks the permission only when no tap runs yet.
-  bool start(const AppHandle& app);
-  // Afterwards no tap runs.
-  void stop();
-  bool is_enabled() const;
-
- private:
-  mutable std::mutex mutex_;  // guards the slot only; never held across a tap start or stop
-  std::optional<TapHandle> tap_;
-};
-
 bool live_transform_enabled(LiveMode& live_mode);
 
-// Switches live mode, records the resulting state in the settings file and, when turning on was
-// refused for want of the permission, opens the system's permission settings. Returns the state.
+// False once a switch could not be stored: the page then says the choice will not last.
+bool live_transform_remembered(LiveMode& live_mode);
+
+// Switches live mode, records the resulting state in the settings file (and whether that
+// worked) and, when turning on was refused for want of the permission, opens the system's
+// permission settings. Returns the state.
 bool set_live_transform(const AppHandle& app, bool on);
 
 // The same with `on` = the opposite of the current state; returns the new state.

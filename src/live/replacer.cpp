@@ -2,26 +2,26 @@
 
 #include <string>
 
-#include "live/keytap.hpp"
-#include "live/utf.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::live {
 
-void replace_word(EventPoster& poster, std::size_t erase_count, std::string_view output,
+bool replace_word(EventPoster& poster, std::size_t erase_count, std::string_view output,
                   char32_t terminator, const std::function<bool()>& word_is_current) {
   const auto batch = poster.open();
-  if (!batch) return;
-  if (!batch->wait_for_earlier_keys() || !word_is_current()) return;
+  if (!batch) return false;
+  if (!batch->wait_for_earlier_keys() || !word_is_current()) return false;
   // One Backspace per character, and one more for the terminator typed after the word.
-  const auto backspace = [&batch] {
-    batch->key(BACKSPACE_KEY_CODE, true);
-    batch->key(BACKSPACE_KEY_CODE, false);
-  };
-  for (std::size_t i = 0; i < erase_count; ++i) backspace();
-  backspace();
-  std::string replacement(output);
-  utf::append_utf8(replacement, terminator);
-  batch->text(utf::to_utf16(replacement));
+  for (std::size_t i = 0; i <= erase_count; ++i) {
+    if (!batch->add_key(key::BACKSPACE, true) || !batch->add_key(key::BACKSPACE, false)) {
+      return false;
+    }
+  }
+  std::string replacement = util::utf::valid_utf8(output);
+  util::utf::append_utf8(replacement, terminator);
+  if (!batch->add_text(replacement)) return false;
+  // Asked once more as the events go out, where the backend counts keys.
+  return batch->post(word_is_current);
 }
 
 }  // namespace imlovar::live

@@ -10,10 +10,11 @@
 namespace imlovar::live {
 
 // Erases `erase_count` characters plus the terminator already typed after them, then types
-// `output` and `terminator` in one event. Events that cannot be made are skipped.
-// `word_is_current` is asked once every key typed before the burst has been seen; when it says
-// no (the user typed on), nothing is posted, so the burst never erases a newer key.
-void replace_word(EventPoster& poster, std::size_t erase_count, std::string_view output,
+// `output` and `terminator`. All or nothing: when any event cannot be made, nothing is posted
+// and the word stays as typed. `word_is_current` is asked once every key typed before the burst
+// has been seen; when it says no (the user typed on), nothing is posted, so the burst never
+// erases a newer key. True when the replacement was posted.
+bool replace_word(EventPoster& poster, std::size_t erase_count, std::string_view output,
                   char32_t terminator, const std::function<bool()>& word_is_current);
 
 }  // namespace imlovar::live

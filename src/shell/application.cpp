@@ -1,7 +1,9 @@
 #include "shell/application.hpp"
 
+#include <glib-unix.h>
 #include <malloc.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "live/bridge.hpp"
@@ -47,6 +49,11 @@ Builder& Builder::commands(CommandTable table) {
   return *this;
 }
 
+Builder& Builder::platform(std::unique_ptr<live::Platform> platform) {
+  platform_ = std::move(platform);
+  return *this;
+}
+
 Builder& Builder::setup(SetupHook hook) {
   setup_ = std::move(hook);
   return *this;
@@ -62,13 +69,12 @@ std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config co
   if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
-  // The keyboard pipeline, the shortcut and the tray fallback all speak X11; on a Wayland
-  // session GDK must still go through XWayland.
+  // The shortcut and the tray fallback speak X11; on a Wayland session GDK must still go
+  // through XWayland.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return "failed to initialize GTK: cannot open the display";
-  auto platform = live::make_platform();
-  if (!platform) return "no platform backend";
-  auto core = std::make_shared<AppCore>(std::move(state_), std::move(platform));
+  if (!platform_) return "no platform backend";
+  auto core = std::make_shared<AppCore>(std::move(state_), std::move(platform_));
   return std::unique_ptr<Application>(new Application(std::move(config), std::move(core),
                                                       std::move(commands_), std::move(setup_),
                                                       std::move(window_listener_)));
@@ -112,12 +118,24 @@ std::variant<int, std::string> Application::run(RunCallback callback) {
     GErrorPtr owned(error);
     return std::string("cannot register the application: ") + owned->message;
   }
+  // A request to terminate ends the event loop like Quit does, so the program can let go of the
+  // keyboard cleanly on its way out.
+  std::vector<guint> signal_sources;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    signal_sources.push_back(g_unix_signal_add(signal, &Application::on_terminate, this));
+  }
   // The setup hook may already have stopped the application while it was being registered.
   const int status = exit_status_ ? *exit_status_
                                   : g_application_run(application_.get(), 0, nullptr);
+  for (const guint source : signal_sources) g_source_remove(source);
   if (run_callback_) run_callback_(*this, RunEvent::Exit);
   core_->close();
   return exit_status_.value_or(status);
+}
+
+gboolean Application::on_terminate(gpointer self) {
+  static_cast<Application*>(self)->exit(0);
+  return G_SOURCE_CONTINUE;
 }
 
 Window* Application::window(std::string_view label) {
@@ -195,8 +213,7 @@ CommandOutcome Application::shell_operation(Window& window, std::string_view ope
 }
 
 void Application::deliver_event(std::string_view event, std::string_view payload_json) {
-  const std::string script = dispatch_script(event, payload_json);
-  for (const auto& window : windows_) window->deliver(script);
+  for (const auto& window : windows_) window->deliver(event, payload_json);
 }
 
 void Application::window_event(Window& window, WindowEvent event) {

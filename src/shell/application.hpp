@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "live/app.hpp"
+#include "live/platform.hpp"
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/gobject.hpp"
@@ -48,6 +49,8 @@ class Builder {
     return *this;
   }
   Builder& commands(CommandTable table);
+  // The operating system's services for the live pipeline.
+  Builder& platform(std::unique_ptr<live::Platform> platform);
   Builder& setup(SetupHook hook);
   Builder& on_window_event(WindowListener listener);
 
@@ -56,6 +59,7 @@ class Builder {
 
  private:
   ManagedState state_;
+  std::unique_ptr<live::Platform> platform_;
   CommandTable commands_;
   SetupHook setup_;
   WindowListener window_listener_;
@@ -68,8 +72,8 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // Registers the instance in the session (creating the windows and calling the setup hook when
-  // it is the first one), runs the event loop until `exit` (or the setup hook fails) and answers
-  // the exit status. When another instance already runs, activates it instead and answers 0.
+  // it is the first one), runs the event loop until `exit` (or the setup hook fails, or SIGTERM,
+  // SIGINT or SIGHUP arrives, which ends it with 0) and answers the exit status. When another instance already runs, activates it instead and answers 0.
   // An error text when the instance cannot be registered.
   std::variant<int, std::string> run(RunCallback callback = {});
 
@@ -105,6 +109,7 @@ class Application {
 
   static void on_startup(GApplication*, gpointer self);
   static void on_activate(GApplication*, gpointer self);
+  static gboolean on_terminate(gpointer self);
   CommandOutcome shell_operation(Window& window, std::string_view operation);
 
   Config config_;

@@ -65,14 +65,6 @@ std::string bridge_script(std::string_view label) {
   return script;
 }
 
-std::string dispatch_script(std::string_view event, std::string_view payload_json) {
-  const auto text = [](std::string_view value) {
-    return nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  };
-  return "window.__IMLOVAR_DISPATCH__ && window.__IMLOVAR_DISPATCH__(" + text(event) + "," +
-         text(payload_json) + ");";
-}
-
 std::optional<PageCall> parse_call(std::string_view message) {
   auto call = nlohmann::json::parse(message, nullptr, false);
   if (call.is_discarded() || !call.is_object()) return std::nullopt;

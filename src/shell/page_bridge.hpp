@@ -1,5 +1,5 @@
 // The page's side of the host bridge: the script injected at document start, the call format it
-// sends, the reply format it expects, and the script that delivers a host event.
+// sends, the reply format it expects, and the function that delivers a host event.
 #pragma once
 
 #include <optional>
@@ -21,9 +21,12 @@ inline constexpr std::string_view ONE_WAY_HANDLER = "imlovar_send";
 // Defines window.__IMLOVAR__ { label, invoke, send, listen } for a window labelled `label`.
 std::string bridge_script(std::string_view label);
 
-// Delivers one host event to every listener of the page. The payload travels as a JSON string
-// that the page parses, so no payload can ever run as code.
-std::string dispatch_script(std::string_view event, std::string_view payload_json);
+// The body of the function that delivers one host event to every listener of the page. It is
+// the same text for every event, so the page compiles it once; the event name and the payload
+// (a JSON string the page parses) arrive as its arguments `event` and `payload`, so no payload
+// can ever run as code.
+inline constexpr std::string_view DISPATCH_FUNCTION_BODY =
+    "window.__IMLOVAR_DISPATCH__ && window.__IMLOVAR_DISPATCH__(event, payload);";
 
 // One call as the injected script posts it: {"command": <string>, "args": <value>}.
 struct PageCall {

@@ -15,6 +15,12 @@
 namespace imlovar::shell {
 namespace {
 
+// A GVariant string holds valid UTF-8 only; anything else is mended with U+FFFD.
+GVariant* utf8_string(std::string_view text) {
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return g_variant_new_string(valid.get());
+}
+
 bool is_blank(std::string_view uri) { return uri == "about:blank" || uri == "about:srcdoc"; }
 
 #ifdef IMLOVAR_STAGE_TRACE
@@ -41,8 +47,9 @@ void trace_stage(char stage) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   char line[48];
-  const int size = std::snprintf(line, sizeof line, "%c %lld\n", stage,
-                                 static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+  const int size =
+      std::snprintf(line, sizeof line, "%c %lld\n", stage,
+                    static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
   [[maybe_unused]] const auto written = write(fd, line, static_cast<std::size_t>(size));
 }
 #else
@@ -71,11 +78,12 @@ Window::Window(Application& application, const WindowConfig& config, WebKitWebCo
   // patterns name no port; the origin check on every call covers it.)
   GUriPtr base(g_uri_parse(application.config().page_base.c_str(), G_URI_FLAGS_NONE, nullptr));
   const std::string allowed =
-      base ? std::string(g_uri_get_scheme(base.get())) + "://" + g_uri_get_host(base.get()) + "/*" : "";
+      base ? std::string(g_uri_get_scheme(base.get())) + "://" + g_uri_get_host(base.get()) + "/*"
+           : "";
   const char* allow_list[] = {allowed.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      bridge_script(label_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(bridge_script(label_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
   const std::string signal = "script-message-with-reply-received::" + std::string(MESSAGE_HANDLER);
@@ -163,13 +171,20 @@ void Window::request_close() {
   if (!closed_) gtk_window_close(window_.get());
 }
 
-void Window::deliver(std::string_view event_script) {
+void Window::deliver(std::string_view event, std::string_view payload_json) {
   // Words are for the application's own page only.
   if (closed_ || !from_page_origin()) return;
   trace_stage('e');
-  webkit_web_view_evaluate_javascript(webview_.get(), event_script.data(),
-                                      static_cast<gssize>(event_script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  // A script of its own per event would be compiled, and kept, once per word; one function body
+  // with the event as arguments is compiled once.
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert_value(&arguments, "event", utf8_string(event));
+  g_variant_dict_insert_value(&arguments, "payload", utf8_string(payload_json));
+  webkit_web_view_call_async_javascript_function(webview_.get(), DISPATCH_FUNCTION_BODY.data(),
+                                                 static_cast<gssize>(DISPATCH_FUNCTION_BODY.size()),
+                                                 g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr);
 }
 
 bool Window::from_page_origin() const {
@@ -225,8 +240,8 @@ gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
     return TRUE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string_view target = uri != nullptr ? uri : "";
   if (is_blank(target) || origin_of(target) == window->page_origin_) return FALSE;
@@ -236,7 +251,8 @@ gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
 
 CommandOutcome Window::handle_call(JSCValue* message) {
   trace_stage('c');
-  if (!from_page_origin()) return CommandError{"calls are accepted only from the application's own page"};
+  if (!from_page_origin())
+    return CommandError{"calls are accepted only from the application's own page"};
   std::optional<PageCall> call;
   if (jsc_value_is_string(message)) {
     GCharPtr text(jsc_value_to_string(message));
@@ -249,8 +265,8 @@ CommandOutcome Window::handle_call(JSCValue* message) {
 gboolean Window::on_message(WebKitUserContentManager*, JSCValue* message,
                             WebKitScriptMessageReply* reply, gpointer self) {
   const std::string answer = encode_reply(static_cast<Window*>(self)->handle_call(message));
-  GObjectPtr<JSCValue> value =
-      GObjectPtr<JSCValue>::adopt(jsc_value_new_string(jsc_value_get_context(message), answer.c_str()));
+  GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(
+      jsc_value_new_string(jsc_value_get_context(message), answer.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
   return TRUE;
 }

@@ -43,8 +43,8 @@ class Window {
   void request_close();
   bool is_closed() const { return closed_; }
 
-  // Runs a host event's dispatch in the page; nothing happens when the window is gone.
-  void deliver(std::string_view event_script);
+  // Hands a host event to the page's listeners; nothing happens when the window is gone.
+  void deliver(std::string_view event, std::string_view payload_json);
 
   // For tests and benchmarks that drive the page directly.
   WebKitWebView* webview() const { return webview_.get(); }

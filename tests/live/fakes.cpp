@@ -1,8 +1,7 @@
 #include "fakes.hpp"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace imlovar::live {
 
@@ -21,7 +20,7 @@ void PrintTo(const FinishedWord& word, std::ostream* os) {
 
 namespace imlovar::live::fakes {
 
-ScriptedKey typed(std::u16string text) {
+ScriptedKey typed(std::u32string text) {
   ScriptedKey key;
   key.text = std::move(text);
   return key;
@@ -41,12 +40,9 @@ bool KeyFeed::press(ScriptedKey key) {
   return changed_.wait_for(lock, HANG_GUARD, [&] { return handled_ >= mine; });
 }
 
-bool KeyFeed::type(std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t units = 1;
-    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) units = 2;
-    if (!press(typed(std::u16string(text.substr(i, units))))) return false;
-    i += units - 1;
+bool KeyFeed::type(std::u32string_view text) {
+  for (const char32_t c : text) {
+    if (!press(typed(std::u32string(1, c)))) return false;
   }
   return true;
 }
@@ -59,11 +55,6 @@ void KeyFeed::fail_runs(std::optional<KeyboardSource::RunResult> result) {
 void KeyFeed::throw_in_runs() {
   const std::lock_guard lock(mutex_);
   throws_ = true;
-}
-
-int KeyFeed::reenable_count() const {
-  const std::lock_guard lock(mutex_);
-  return reenabled_;
 }
 
 int KeyFeed::running() const {
@@ -93,11 +84,7 @@ KeyboardSource::RunResult FakeKeyboardSource::run(KeySink& sink,
     auto key = std::move(feed.queue_.front());
     feed.queue_.pop_front();
     lock.unlock();
-    if (key.disable) {
-      sink.on_disabled();
-    } else {
-      sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text, key.own});
-    }
+    sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text});
     lock.lock();
     ++feed.handled_;
     feed.changed_.notify_all();
@@ -112,48 +99,54 @@ void FakeKeyboardSource::stop() {
   feed_->changed_.notify_all();
 }
 
-void FakeKeyboardSource::reenable() {
-  const std::lock_guard lock(feed_->mutex_);
-  ++feed_->reenabled_;
-}
-
 void PrintTo(const Posted& posted, std::ostream* os) {
   switch (posted.kind) {
-    case Posted::Kind::KeyDown: *os << "down(" << posted.key_code << ")"; break;
-    case Posted::Kind::KeyUp: *os << "up(" << posted.key_code << ")"; break;
+    case Posted::Kind::KeyDown:
+      *os << "down(" << posted.key_code << ")";
+      break;
+    case Posted::Kind::KeyUp:
+      *os << "up(" << posted.key_code << ")";
+      break;
     case Posted::Kind::Text:
-      *os << "text(";
-      for (char16_t unit : posted.text) *os << " " << std::hex << static_cast<int>(unit) << std::dec;
-      *os << " )";
+      *os << "text(\"" << posted.text << "\")";
       break;
   }
 }
 
 Posted key_down(std::int64_t code) { return {Posted::Kind::KeyDown, code, {}}; }
 Posted key_up(std::int64_t code) { return {Posted::Kind::KeyUp, code, {}}; }
-Posted text_event(std::u16string text) { return {Posted::Kind::Text, 0, std::move(text)}; }
+Posted text_event(std::string text) { return {Posted::Kind::Text, 0, std::move(text)}; }
 
+// Events are made into a list of their own and reach the poster's record only on `post`.
 class FakeBatch final : public EventBatch {
  public:
   explicit FakeBatch(FakePoster& poster) : poster_(poster) {}
-  bool key(std::int64_t key_code, bool down) override {
-    return record(down ? key_down(key_code) : key_up(key_code));
+  bool add_key(std::int64_t key_code, bool down) override {
+    return make(down ? key_down(key_code) : key_up(key_code));
   }
-  bool text(std::u16string_view text) override { return record(text_event(std::u16string(text))); }
+  bool add_text(std::string_view text) override { return make(text_event(std::string(text))); }
   bool wait_for_earlier_keys() override {
     ++poster_.waits;
     return poster_.on_wait ? poster_.on_wait() : true;
   }
+  bool post(const std::function<bool()>& still_current) override {
+    ++poster_.currency_checks;
+    if (!still_current()) return false;
+    const std::lock_guard lock(poster_.mutex_);
+    poster_.posted_.insert(poster_.posted_.end(), made_.begin(), made_.end());
+    made_.clear();
+    return true;
+  }
 
  private:
-  bool record(Posted posted) {
-    if (made_++ == poster_.failing_event.load()) return false;
-    const std::lock_guard lock(poster_.mutex_);
-    poster_.posted_.push_back(std::move(posted));
+  bool make(Posted posted) {
+    if (attempts_++ == poster_.failing_event.load()) return false;
+    made_.push_back(std::move(posted));
     return true;
   }
   FakePoster& poster_;
-  int made_ = 0;
+  int attempts_ = 0;
+  std::vector<Posted> made_;
 };
 
 std::unique_ptr<EventBatch> FakePoster::open() {
@@ -187,6 +180,16 @@ void FakeQueries::open_accessibility_settings() { ++settings_opened; }
 void FakeQueries::set_frontmost(std::optional<std::string> id) {
   const std::lock_guard lock(mutex_);
   frontmost_ = std::move(id);
+}
+
+std::optional<std::filesystem::path> FakePlatform::config_directory() const {
+  const std::lock_guard lock(mutex_);
+  return config_directory_;
+}
+
+void FakePlatform::set_config_directory(std::optional<std::filesystem::path> directory) {
+  const std::lock_guard lock(mutex_);
+  config_directory_ = std::move(directory);
 }
 
 std::unique_ptr<KeyboardSource> FakePlatform::make_keyboard_source() {
@@ -269,7 +272,8 @@ void FakePage::serve() {
     auto request = std::move(inbox_.front());
     inbox_.pop_front();
     lock.unlock();
-    if (auto output = answer_(request.word)) submit_transform(bridge_, request.id, std::move(*output));
+    if (auto output = answer_(request.word))
+      submit_transform(bridge_, request.id, std::move(*output));
     lock.lock();
   }
 }

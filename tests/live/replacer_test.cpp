@@ -1,8 +1,9 @@
+#include "live/replacer.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "fakes.hpp"
-#include "live/replacer.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -46,16 +47,16 @@ TEST_P(ReplaceWordTest, ErasesWordAndTerminatorThenTypesOneEvent) {
   EXPECT_EQ(poster.posted(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, ReplaceWordTest,
-    ::testing::Values(
-        ReplaceCase{"FourToFive", 4, "şahar", U' ', then(backspaces(5), text_event(u"şahar "))},
-        ReplaceCase{"KeepsFullStop", 6, "özbek", U'.', then(backspaces(7), text_event(u"özbek."))},
-        ReplaceCase{"EmptyOutputTypesOnlyTheTerminator", 3, "", U',',
-                    then(backspaces(4), text_event(u","))},
-        ReplaceCase{"NonBmpIsOneBackspaceAndTwoUnits", 2, "a😀", U' ',
-                    then(backspaces(3), text_event(u"a\xD83D\xDE00 "))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Words, ReplaceWordTest,
+                         ::testing::Values(ReplaceCase{"FourToFive", 4, "şahar", U' ',
+                                                       then(backspaces(5), text_event("şahar "))},
+                                           ReplaceCase{"KeepsFullStop", 6, "özbek", U'.',
+                                                       then(backspaces(7), text_event("özbek."))},
+                                           ReplaceCase{"EmptyOutputTypesOnlyTheTerminator", 3, "",
+                                                       U',', then(backspaces(4), text_event(","))},
+                                           ReplaceCase{"NonBmpIsOneBackspace", 2, "a😀", U' ',
+                                                       then(backspaces(3), text_event("a😀 "))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {
   FakePoster poster;
@@ -63,7 +64,7 @@ TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {
   replace_word(poster, 1, output, U'!', CURRENT);
   const auto posted = poster.posted();
   ASSERT_EQ(posted.size(), 5u);
-  EXPECT_EQ(posted.back(), text_event(std::u16string(5000, u'x') + u"!"));
+  EXPECT_EQ(posted.back(), text_event(std::string(5000, 'x') + "!"));
 }
 
 TEST(ReplaceWord, PostsNothingWithoutAnEventSource) {
@@ -73,18 +74,25 @@ TEST(ReplaceWord, PostsNothingWithoutAnEventSource) {
   EXPECT_TRUE(poster.posted().empty());
 }
 
-TEST(ReplaceWord, SkipsAnEventThatCannotBeMadeAndGoesOn) {
+// All or nothing: whichever event cannot be made, nothing at all is posted and the word stays.
+TEST(ReplaceWord, AnEventThatCannotBeMadePostsNothing) {
+  // Two words' worth: 3 Backspace presses (down and up) and the text, 7 events.
+  for (int failing = 0; failing < 7; ++failing) {
+    FakePoster poster;
+    poster.failing_event = failing;
+    EXPECT_FALSE(replace_word(poster, 2, "ab", U' ', CURRENT)) << "failing event " << failing;
+    EXPECT_THAT(poster.posted(), ::testing::IsEmpty()) << "failing event " << failing;
+  }
   FakePoster poster;
-  poster.failing_event = 1;  // the first key-up
-  replace_word(poster, 1, "ab", U' ', CURRENT);
-  EXPECT_THAT(poster.posted(), ::testing::ElementsAre(key_down(51), key_down(51), key_up(51),
-                                                      text_event(u"ab ")));
+  poster.failing_event = 7;  // past the last event: everything goes out
+  EXPECT_TRUE(replace_word(poster, 2, "ab", U' ', CURRENT));
+  EXPECT_EQ(poster.posted(), then(backspaces(3), text_event("ab ")));
 }
 
 TEST(ReplaceWord, InvalidUtf8OutputIsTypedWithReplacementCharacters) {
   FakePoster poster;
   replace_word(poster, 0, "a\xFF", U' ', CURRENT);
-  EXPECT_EQ(poster.posted().back(), text_event(u"a\uFFFD "));
+  EXPECT_EQ(poster.posted().back(), text_event("a\uFFFD "));
 }
 
 struct GateCase {
@@ -103,19 +111,18 @@ TEST_P(ReplaceWordGateTest, PostsOnlyWhenEarlierKeysWereSeenAndTheWordIsStillCur
   replace_word(poster, 2, "ab", U' ', [&] { return c.word_current; });
   EXPECT_EQ(poster.waits.load(), 1);
   if (c.posts) {
-    EXPECT_EQ(poster.posted(), then(backspaces(3), text_event(u"ab ")));
+    EXPECT_EQ(poster.posted(), then(backspaces(3), text_event("ab ")));
   } else {
     EXPECT_THAT(poster.posted(), ::testing::IsEmpty());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gate, ReplaceWordGateTest,
-    ::testing::Values(GateCase{"SeenAndCurrent", true, true, true},
-                      GateCase{"SeenButTypedOn", true, false, false},
-                      GateCase{"NotConfirmed", false, true, false},
-                      GateCase{"NeitherSeenNorCurrent", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gate, ReplaceWordGateTest,
+                         ::testing::Values(GateCase{"SeenAndCurrent", true, true, true},
+                                           GateCase{"SeenButTypedOn", true, false, false},
+                                           GateCase{"NotConfirmed", false, true, false},
+                                           GateCase{"NeitherSeenNorCurrent", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A key typed just before the burst is counted only once the wait is over, so the question
 // must come after it.

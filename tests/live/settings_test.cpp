@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
+#include "live/settings.hpp"
 
+#include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <asio/thread_pool.hpp>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 
-#include <asio/thread_pool.hpp>
-
 #include "fakes.hpp"
-#include "live/settings.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -24,8 +25,7 @@ class SettingsTest : public ::testing::Test {
   SettingsTest() {
     std::string pattern = (fs::path(::testing::TempDir()) / "imlovar-settings-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    setenv("HOME", (root_ / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
+    app_.fake_platform().set_config_directory(root_ / "config" / "uz.imlovar.desktop");
   }
   ~SettingsTest() override {
     std::error_code ignored;
@@ -33,11 +33,12 @@ class SettingsTest : public ::testing::Test {
     pool_.join();
   }
 
-  fs::path file() const { return root_ / "xdg" / "uz.imlovar.desktop" / "live-transform.json"; }
+  fs::path file() const { return root_ / "config" / "uz.imlovar.desktop" / "live-transform.json"; }
 
   void write_file(std::string_view bytes) {
     fs::create_directories(file().parent_path());
-    std::ofstream(file(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file(), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
   std::string read_file() const {
@@ -50,36 +51,24 @@ class SettingsTest : public ::testing::Test {
   fakes::FakeApp app_{pool_.get_executor(), 1h};
 };
 
-TEST_F(SettingsTest, PathIsUnderXdgConfigHomeAndItsFolderIsCreated) {
+TEST_F(SettingsTest, PathIsInThePlatformsFolderWhichIsCreated) {
   EXPECT_FALSE(fs::exists(file().parent_path()));
   EXPECT_EQ(config_path(app_), file());
   EXPECT_TRUE(fs::is_directory(file().parent_path()));
   EXPECT_FALSE(fs::exists(file()));
 }
 
-TEST_F(SettingsTest, RelativeOrEmptyXdgConfigHomeFallsBackToHome) {
-  const auto expected = root_ / "home" / ".config" / "uz.imlovar.desktop" / "live-transform.json";
-  setenv("XDG_CONFIG_HOME", "relative/config", 1);
-  EXPECT_EQ(config_path(app_), expected);
-  setenv("XDG_CONFIG_HOME", "", 1);
-  EXPECT_EQ(config_path(app_), expected);
-  unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(config_path(app_), expected);
-  EXPECT_TRUE(fs::is_directory(expected.parent_path()));
-}
-
-TEST_F(SettingsTest, WithoutHomeTheUserDatabaseDecides) {
-  unsetenv("XDG_CONFIG_HOME");
-  setenv("HOME", "", 1);
-  const passwd* user = getpwuid(getuid());
-  ASSERT_NE(user, nullptr);
-  EXPECT_EQ(config_directory(), fs::path(user->pw_dir) / ".config" / "uz.imlovar.desktop");
+TEST_F(SettingsTest, WithoutAFolderNothingIsStoredAndEverythingReadsOff) {
+  app_.fake_platform().set_config_directory(std::nullopt);
+  EXPECT_EQ(config_path(app_), std::nullopt);
+  EXPECT_FALSE(save_enabled(app_, true));
+  EXPECT_FALSE(config_enabled(app_));
 }
 
 TEST_F(SettingsTest, WritesExactlyTheOnAndOffTexts) {
-  save_enabled(app_, false);
+  EXPECT_TRUE(save_enabled(app_, false));
   EXPECT_EQ(read_file(), "{\"enabled\":false}");
-  save_enabled(app_, true);
+  EXPECT_TRUE(save_enabled(app_, true));
   EXPECT_EQ(read_file(), "{\"enabled\":true}");  // the longer text leaves nothing behind
   EXPECT_TRUE(config_enabled(app_));
   save_enabled(app_, false);
@@ -91,12 +80,84 @@ TEST_F(SettingsTest, MissingFileReadsAsOffAndCreatesTheFolder) {
   EXPECT_TRUE(fs::is_directory(file().parent_path()));
 }
 
-TEST_F(SettingsTest, UnreadableOrUnwritableFileIsIgnored) {
-  fs::create_directories(file());  // a folder where the file belongs
-  EXPECT_FALSE(config_enabled(app_));
-  save_enabled(app_, true);
-  EXPECT_FALSE(config_enabled(app_));
+// What stands at the settings path, and what a switch then leaves behind.
+struct PathCase {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+  bool reads_on;
+  bool on_remembered;   // save_enabled(true) reports that the next start follows it
+  bool off_remembered;  // likewise for false, tried after the switch on
+};
+
+class SettingsPathTest : public SettingsTest, public ::testing::WithParamInterface<PathCase> {};
+
+// None of these may block or crash; a switch says truthfully whether it was stored.
+TEST_P(SettingsPathTest, NeverWaitsAndReportsWhatWasStored) {
+  fs::create_directories(file().parent_path());
+  GetParam().make(file());
+  EXPECT_EQ(config_enabled(app_), GetParam().reads_on);
+  EXPECT_EQ(save_enabled(app_, true), GetParam().on_remembered);
+  if (GetParam().on_remembered) {
+    EXPECT_TRUE(config_enabled(app_));
+  }
+  EXPECT_EQ(save_enabled(app_, false), GetParam().off_remembered);
+  if (GetParam().off_remembered) {
+    EXPECT_FALSE(config_enabled(app_));
+  }
+  fs::permissions(file().parent_path(), fs::perms::owner_all, fs::perm_options::add);
 }
+
+void write_at(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Root may write anywhere: permission cases only hold for other users.
+bool running_as_root() { return geteuid() == 0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SettingsPathTest,
+    ::testing::Values(
+        PathCase{"Missing", [](const fs::path&) {}, false, true, true},
+        PathCase{"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, false,
+                 false, true},
+        PathCase{"Directory", [](const fs::path& f) { fs::create_directory(f); }, false, false,
+                 true},
+        PathCase{"SymlinkToDevice", [](const fs::path& f) { fs::create_symlink("/dev/null", f); },
+                 false, false, true},
+        PathCase{"SymlinkToRegularFile",
+                 [](const fs::path& f) {
+                   write_at(f.parent_path() / "elsewhere.json", R"({"enabled":true})");
+                   fs::create_symlink(f.parent_path() / "elsewhere.json", f);
+                 },
+                 true, true, true},
+        // An "on" file that cannot be rewritten is removed on the switch off, so the next start
+        // is off as the user asked.
+        PathCase{"ReadOnlyOnFile",
+                 [](const fs::path& f) {
+                   write_at(f, R"({"enabled":true})");
+                   fs::permissions(f, fs::perms::owner_read);
+                 },
+                 true, true, true},
+        PathCase{"ReadOnlyOffFile",
+                 [](const fs::path& f) {
+                   write_at(f, R"({"enabled":false})");
+                   fs::permissions(f, fs::perms::owner_read);
+                 },
+                 false, running_as_root(), true},
+        PathCase{"ReadOnlyFolderWithOnFile",
+                 [](const fs::path& f) {
+                   write_at(f, R"({"enabled":true})");
+                   fs::permissions(f, fs::perms::owner_read);
+                   fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+                 },
+                 true, true, running_as_root()},
+        PathCase{"ReadOnlyFolderWithoutFile",
+                 [](const fs::path& f) {
+                   fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+                 },
+                 false, running_as_root(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ContentCase {
   const char* name;
@@ -104,9 +165,10 @@ struct ContentCase {
   bool on;
 };
 
-class SettingsContentTest : public SettingsTest, public ::testing::WithParamInterface<ContentCase> {};
+class SettingsContentTest : public SettingsTest,
+                            public ::testing::WithParamInterface<ContentCase> {};
 
-TEST_P(SettingsContentTest, ReadsByExactSubstrings) {
+TEST_P(SettingsContentTest, ReadsTheTopLevelEnabledAsJson) {
   write_file(GetParam().bytes);
   EXPECT_EQ(config_enabled(app_), GetParam().on);
 }
@@ -118,18 +180,32 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"OnText", R"({"enabled":true})", true},
         ContentCase{"OffText", R"({"enabled":false})", false},
         ContentCase{"OneBlankAfterColon", R"({"enabled": true})", true},
-        ContentCase{"BlankBeforeColon", R"({"enabled" :true})", false},
-        ContentCase{"TwoBlanks", R"({"enabled":  true})", false},
-        ContentCase{"Tab", "{\"enabled\":\ttrue}", false},
-        ContentCase{"LineEnd", "{\"enabled\":\ntrue}", false},
+        ContentCase{"BlankBeforeColon", R"({"enabled" :true})", true},
+        ContentCase{"TabsAndLineEnds", "{\n\t\"enabled\" :\n\ttrue\n}\n", true},
+        ContentCase{"OtherKeysBeside", R"({"version":2,"enabled":true})", true},
+        ContentCase{"ByteOrderMark", "\xEF\xBB\xBF{\"enabled\":true}", true},
         ContentCase{"CapitalTrue", R"({"enabled":TRUE})", false},
-        ContentCase{"Nested", R"({"x":{"enabled":true}})", true},
-        ContentCase{"LettersAfterTrue", R"("enabled":trueish)", true},
+        ContentCase{"StringTrue", R"({"enabled":"true"})", false},
+        ContentCase{"NumberOne", R"({"enabled":1})", false},
+        ContentCase{"Nested", R"({"x":{"enabled":true}})", false},
+        ContentCase{"OffWithOnNested", R"({"enabled":false,"previous":{"enabled":true}})", false},
+        ContentCase{"LastOfTwoKeysWins", R"({"enabled":true,"enabled":false})", false},
+        ContentCase{"TopLevelArray", R"([{"enabled":true}])", false},
+        ContentCase{"LettersAfterTrue", R"({"enabled":trueish})", false},
+        ContentCase{"TrailingComma", R"({"enabled":true,})", false},
+        ContentCase{"TrailingGarbage", R"({"enabled":true} x)", false},
         ContentCase{"Empty", "", false},
         ContentCase{"NotUtf8", "\xFF\xFE{\"enabled\":true}", false},
-        ContentCase{"Utf8WithNul", "\0{\"enabled\":true}"s, true},
+        ContentCase{"Utf8WithNul", "\0{\"enabled\":true}"s, false},
         ContentCase{"HugeFile", R"({"enabled":true})" + std::string(1 << 20, ' '), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, EveryFileThisProgramWroteReadsTheSame) {
+  for (const bool enabled : {true, false, true}) {
+    ASSERT_TRUE(save_enabled(app_, enabled));
+    EXPECT_EQ(config_enabled(app_), enabled);
+  }
+}
 
 TEST_F(SettingsTest, RandomBytesReadAsOffWithoutACrash) {
   std::mt19937 random(7);

@@ -15,7 +15,7 @@ using fakes::key_up;
 using fakes::Posted;
 using fakes::text_event;
 
-std::vector<Posted> backspaces_then(int presses, std::u16string text) {
+std::vector<Posted> backspaces_then(int presses, std::string text) {
   std::vector<Posted> events;
   for (int i = 0; i < presses; ++i) {
     events.push_back(key_down(51));
@@ -54,8 +54,22 @@ class WordTaskTest : public ::testing::Test {
 TEST_F(WordTaskTest, RetypesAWordTheAnswerChanges) {
   fakes::FakePage page(app_->bridge(), [](const std::string&) { return "şahar"; });
   page.listen(*app_);
-  EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, u"şahar "));
-  EXPECT_THAT(app_->requests(), ::testing::ElementsAre(::testing::Field(&fakes::Request::word, "shahar")));
+  EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, "şahar "));
+  EXPECT_THAT(app_->requests(),
+              ::testing::ElementsAre(::testing::Field(&fakes::Request::word, "shahar")));
+}
+
+// A word of MAX_REPLACED_WORD_CHARS letters is still retyped; one more letter and it is not
+// even sent to the page.
+TEST_F(WordTaskTest, WordsLongerThanTheLimitAreLeftAsTyped) {
+  fakes::FakePage page(app_->bridge(), [](const std::string& word) { return word + "!"; });
+  page.listen(*app_);
+  const std::string longest(MAX_REPLACED_WORD_CHARS, 'a');
+  on_word(app_, FinishedWord{longest + "b", longest.size() + 1, U' '});
+  EXPECT_EQ(finish(longest, longest.size(), U' '),
+            backspaces_then(static_cast<int>(longest.size()) + 1, longest + "! "));
+  EXPECT_THAT(app_->requests(),
+              ::testing::ElementsAre(::testing::Field(&fakes::Request::word, longest)));
 }
 
 TEST_F(WordTaskTest, DropsTheReplacementWhenAKeyCameInBetween) {
@@ -83,7 +97,7 @@ TEST_F(WordTaskTest, DropsTheReplacementWhenThePosterCannotConfirmEarlierKeys) {
 TEST_F(WordTaskTest, RetypesWhenTheWaitConfirmsNoKeyCameInBetween) {
   answer_with("şahar");
   app_->fake_platform().poster_.on_wait = [] { return true; };
-  EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, u"şahar "));
+  EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, "şahar "));
   EXPECT_EQ(app_->fake_platform().poster_.waits.load(), 1);
 }
 
@@ -94,7 +108,7 @@ TEST_F(WordTaskTest, PostsNothingForAnEqualAnswer) {
 
 TEST_F(WordTaskTest, EmptyAnswerErasesWordAndTerminatorAndTypesOnlyTheTerminator) {
   answer_with("");
-  EXPECT_EQ(finish("abc", 3, U','), backspaces_then(4, u","));
+  EXPECT_EQ(finish("abc", 3, U','), backspaces_then(4, ","));
 }
 
 TEST_F(WordTaskTest, PostsNothingWhenTheEmitFails) {

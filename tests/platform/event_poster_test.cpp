@@ -1,8 +1,12 @@
 // The XTEST poster typing into the GTK test editor; the editor's contents are read back.
-#include <thread>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+// After gtest: Xlib defines None, which gtest uses as a name.
 #include <X11/XKBlib.h>
 
 #include "platform/x11/event_poster.hpp"
@@ -20,6 +24,30 @@ void lock_group(Display* display, unsigned group) {
   XSync(display, False);
 }
 
+bool any_key_held(Display* display) {
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  return std::any_of(std::begin(keys), std::end(keys), [](char byte) { return byte != 0; });
+}
+
+unsigned locked_group(Display* display) {
+  XkbStateRec state{};
+  XkbGetState(display, XkbUseCoreKbd, &state);
+  return state.locked_group;
+}
+
+// Every keycode's keysyms, to compare the keymap before and after.
+std::vector<KeySym> keymap_of(Display* display) {
+  int min = 0, max = 0, per_keycode = 0;
+  XDisplayKeycodes(display, &min, &max);
+  KeySym* syms =
+      XGetKeyboardMapping(display, static_cast<KeyCode>(min), max - min + 1, &per_keycode);
+  std::vector<KeySym> all(syms, syms + (max - min + 1) * per_keycode);
+  XFree(syms);
+  // Trailing NoSymbol columns carry no meaning.
+  return all;
+}
+
 class EventPosterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,10 +59,11 @@ class EventPosterTest : public ::testing::Test {
     ASSERT_TRUE(editor_.focus_text());
   }
 
-  void type(std::u16string_view text) {
+  void type(std::string_view text) {
     auto batch = poster_.open();
     ASSERT_TRUE(batch);
-    EXPECT_TRUE(batch->text(text));
+    EXPECT_TRUE(batch->add_text(text));
+    EXPECT_TRUE(batch->post([] { return true; }));
   }
 
   DisplayPtr display_ = open_display();
@@ -43,32 +72,25 @@ class EventPosterTest : public ::testing::Test {
 };
 
 TEST_F(EventPosterTest, TypesTextExactlyIncludingCharactersMissingFromTheKeymap) {
-  struct Case {
-    std::u16string text;
-    std::string utf8;
-  };
-  const std::vector<Case> cases = {
-      {u"şahar", "şahar"},       {u"özbek", "özbek"},   {u"Toşkent!", "Toşkent!"},
-      {u"çoy. O'g'il", "çoy. O'g'il"}, {u"𝔘z 😀", "𝔘z 😀"}, {u"ÇŞÖĞ ğ", "ÇŞÖĞ ğ"},
-  };
-  for (const auto& c : cases) {
+  for (const std::string text : {"şahar", "özbek", "Toşkent!", "çoy. O'g'il", "𝔘z 😀", "ÇŞÖĞ ğ"}) {
     ASSERT_TRUE(editor_.clear());
-    type(c.text);
-    EXPECT_EQ(editor_.wait_for_text(c.utf8), c.utf8);
+    type(text);
+    EXPECT_EQ(editor_.wait_for_text(text), text);
   }
 }
 
 TEST_F(EventPosterTest, BackspacesEraseWhatWasTyped) {
-  type(u"abcş");
+  type("abcş");
   ASSERT_EQ(editor_.wait_for_text("abcş"), "abcş");
   {
     auto batch = poster_.open();
     ASSERT_TRUE(batch);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(batch->key(51, true));
-      EXPECT_TRUE(batch->key(51, false));
+      EXPECT_TRUE(batch->add_key(51, true));
+      EXPECT_TRUE(batch->add_key(51, false));
     }
-    EXPECT_TRUE(batch->text(u"x"));
+    EXPECT_TRUE(batch->add_text("x"));
+    EXPECT_TRUE(batch->post([] { return true; }));
   }
   EXPECT_EQ(editor_.wait_for_text("ax"), "ax");
 }
@@ -76,7 +98,7 @@ TEST_F(EventPosterTest, BackspacesEraseWhatWasTyped) {
 TEST_F(EventPosterTest, TypesLatinTextWhileTheCyrillicGroupIsActiveAndRestoresIt) {
   ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
   lock_group(display_.get(), 1);
-  type(u"Toşkent! шаҳар");
+  type("Toşkent! шаҳар");
   EXPECT_EQ(editor_.wait_for_text("Toşkent! шаҳар"), "Toşkent! шаҳар");
   XkbStateRec state{};
   ASSERT_EQ(XkbGetState(display_.get(), XkbUseCoreKbd, &state), Success);
@@ -85,7 +107,7 @@ TEST_F(EventPosterTest, TypesLatinTextWhileTheCyrillicGroupIsActiveAndRestoresIt
 
 TEST_F(EventPosterTest, AShiftKeyStillHeldByTheUserDoesNotChangeTheText) {
   ASSERT_EQ(run({"xdotool", "keydown", "shift"}), 0);
-  type(u"şahar");
+  type("şahar");
   ASSERT_EQ(run({"xdotool", "keyup", "shift"}), 0);
   EXPECT_EQ(editor_.wait_for_text("şahar"), "şahar");
 }
@@ -109,11 +131,47 @@ TEST_F(EventPosterTest, BindsTheSpareKeycodeOnlyForANewMissingCharacter) {
     return count;
   };
   count_map_changes();
-  type(u"şaşaşa");
+  type("şaşaşa");
   EXPECT_GE(count_map_changes(), 1);
-  type(u"aşş");
+  type("aşş");
   EXPECT_EQ(count_map_changes(), 0);
   EXPECT_EQ(editor_.wait_for_text("şaşaşaaşş"), "şaşaşaaşş");
+}
+
+// The keymap has room for 16 characters of our own; a burst needing 17 new ones cannot be made
+// whole, so none of it is posted: the word stays as typed, and no key or group is left changed.
+TEST_F(EventPosterTest, ABurstThatCannotBeMadeWholePostsNothing) {
+  ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
+  lock_group(display_.get(), 1);
+  type("ab");
+  ASSERT_EQ(editor_.wait_for_text("ab"), "ab");
+  {
+    auto batch = poster_.open();
+    ASSERT_TRUE(batch);
+    EXPECT_TRUE(batch->add_key(51, true));
+    EXPECT_TRUE(batch->add_key(51, false));
+    EXPECT_FALSE(batch->add_text("αβγδεζηθικλμνξοπρ"));
+  }
+  XSync(display_.get(), False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(editor_.text(), "ab");
+  EXPECT_FALSE(any_key_held(display_.get()));
+  EXPECT_EQ(locked_group(display_.get()), 1u);
+  // Sixteen new characters still fit.
+  type("αβγδεζηθικλμνξοπ");
+  EXPECT_EQ(editor_.wait_for_text("abαβγδεζηθικλμνξοπ"), "abαβγδεζηθικλμνξοπ");
+  EXPECT_FALSE(any_key_held(display_.get()));
+  EXPECT_EQ(locked_group(display_.get()), 1u);
+}
+
+TEST_F(EventPosterTest, CloseGivesTheSpareKeycodesBack) {
+  const auto before = keymap_of(display_.get());
+  type("şğ ö");
+  ASSERT_EQ(editor_.wait_for_text("şğ ö"), "şğ ö");
+  EXPECT_NE(keymap_of(display_.get()), before);
+  poster_.close();
+  EXPECT_EQ(keymap_of(display_.get()), before);
+  EXPECT_EQ(poster_.open(), nullptr);
 }
 
 }  // namespace

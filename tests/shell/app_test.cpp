@@ -186,6 +186,7 @@ TEST(Events, EachEventReachesEveryListenerOnce) {
       host.listen("test://event", twice);
       const unlisten = host.listen("test://event", () => { window.seen.gone += 1; });
       unlisten();
+      host.listen("test://text", (p) => { window.seen.text = p.s; });
       return true;)JS");
     ASSERT_EQ(setup, nlohmann::json({{"ok", true}}));
     // From another thread, as word tasks do.
@@ -197,6 +198,9 @@ TEST(Events, EachEventReachesEveryListenerOnce) {
     sender.join();
     EXPECT_TRUE(application.handle()->emit("test://other", "{\"n\":99}"));
     EXPECT_TRUE(application.handle()->emit("test://event", "not json"));
+    // A payload written to break out of a script: it arrives as data and runs nothing.
+    const std::string sly = "\");window.pwned=1;//`${window.pwned=2}`</script>";
+    EXPECT_TRUE(application.handle()->emit("test://text", nlohmann::json({{"s", sly}}).dump()));
     nlohmann::json expected_numbers = nlohmann::json::array();
     for (int n = 0; n < 20; ++n) expected_numbers.push_back(n);
     nlohmann::json seen;
@@ -208,6 +212,12 @@ TEST(Events, EachEventReachesEveryListenerOnce) {
     EXPECT_EQ(seen["ok"]["b"], expected_numbers);
     EXPECT_EQ(seen["ok"]["twice"], 40);
     EXPECT_EQ(seen["ok"]["gone"], 0);
+    wait_until([&] {
+      seen = run_in_page(webview, "return window.seen;");
+      return seen["ok"].contains("text");
+    });
+    EXPECT_EQ(seen["ok"]["text"], sly);
+    EXPECT_EQ(run_in_page(webview, "return window.pwned === undefined;"), nlohmann::json({{"ok", true}}));
   });
 }
 

@@ -6,6 +6,7 @@ import { LiveSwitch } from "./LiveSwitch";
 import { installStubHost, settle, type StubHost } from "./testing/stub-host";
 
 const HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
+const NOTE = "This choice could not be saved: Imlovar will not remember it.";
 
 let root: HTMLElement;
 let stub: StubHost | undefined;
@@ -47,6 +48,10 @@ function shown() {
     checked: button.getAttribute("aria-checked"),
     hint: root.querySelector(".live-hint")?.textContent ?? null,
   };
+}
+
+function note() {
+  return root.querySelector(".live-note")?.textContent ?? null;
 }
 
 const ON = { label: "Live transform \u00b7 On", className: "live-switch live-switch--on", checked: "true" };
@@ -127,6 +132,37 @@ describe("LiveSwitch", () => {
     expect(shown()).toEqual({ ...OFF, hint: HINT });
     await answer(second!, true);
     expect(shown()).toEqual({ ...ON, hint: null });
+  });
+
+  it.each<[string, Answer, string | null]>([
+    ["stored", true, null],
+    ["not stored", false, NOTE],
+    ["a refused question", new Error("no"), null],
+    ["an odd answer", null as unknown as Answer, null],
+  ])("after a switch, asks whether it lasts and notes it when not (%s)", async (_name, stored, expected) => {
+    await mountWith(false);
+    expect(stub!.callsOf("live_transform_remembered")).toHaveLength(0);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, true);
+    const [question] = stub!.callsOf("live_transform_remembered");
+    expect(question!.args).toBeUndefined();
+    expect(note()).toBeNull();
+    await answer(question!, stored);
+    expect(note()).toBe(expected);
+    expect(shown()).toEqual({ ...ON, hint: null });
+  });
+
+  it("drops the note once a later switch is stored", async () => {
+    await mountWith(false);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, true);
+    await answer(stub!.callsOf("live_transform_remembered")[0]!, false);
+    expect(note()).toBe(NOTE);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[1]!, false);
+    await answer(stub!.callsOf("live_transform_remembered")[1]!, true);
+    expect(note()).toBeNull();
+    expect(shown()).toEqual({ ...OFF, hint: null });
   });
 
   it("outside the host starts Off and shows the hint after a click", async () => {

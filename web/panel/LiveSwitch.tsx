@@ -1,9 +1,10 @@
 import { useEffect, useState } from "preact/hooks";
-import { queryLiveTransform, requestLiveTransform } from "./host";
+import { queryChoiceRemembered, queryLiveTransform, requestLiveTransform } from "./host";
 
 export const LIVE_LABEL_PREFIX = "Live transform · ";
 export const ACCESSIBILITY_HINT =
   "Enable Imlovar in System Settings → Accessibility, then toggle again.";
+export const NOT_REMEMBERED_NOTE = "This choice could not be saved: Imlovar will not remember it.";
 
 /**
  * The live row. It always shows the host's last answer, never the state asked
@@ -12,6 +13,7 @@ export const ACCESSIBILITY_HINT =
 export function LiveSwitch() {
   const [isOn, setIsOn] = useState(false);
   const [showHint, setShowHint] = useState(false);
+  const [forgotten, setForgotten] = useState(false);
 
   useEffect(() => {
     void queryLiveTransform().then(setIsOn);
@@ -23,6 +25,7 @@ export function LiveSwitch() {
     setIsOn(answer);
     // A refused attempt to turn on usually means the Accessibility permission is missing.
     setShowHint(wanted && !answer);
+    setForgotten(!(await queryChoiceRemembered()));
   };
 
   return (
@@ -39,6 +42,7 @@ export function LiveSwitch() {
       </button>
       <span class="live-label">{LIVE_LABEL_PREFIX + (isOn ? "On" : "Off")}</span>
       {showHint && <span class="live-hint">{ACCESSIBILITY_HINT}</span>}
+      {forgotten && <span class="live-note">{NOT_REMEMBERED_NOTE}</span>}
     </div>
   );
 }

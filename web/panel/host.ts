@@ -48,6 +48,20 @@ export function requestLiveTransform(on: boolean): Promise<boolean> {
   return askLiveState("set_live_transform", { on });
 }
 
+/**
+ * Whether the host could store the last switch, so that the next start follows it. Only an
+ * explicit "no" counts: a failed call, or one made outside the host, says nothing is wrong.
+ */
+export async function queryChoiceRemembered(): Promise<boolean> {
+  const host = currentHost();
+  if (!host) return true;
+  try {
+    return (await host.invoke("live_transform_remembered")) !== false;
+  } catch {
+    return true;
+  }
+}
+
 /** Hides the window showing this page. The window-control code is fetched on first use only. */
 export async function hideOwnWindow(): Promise<void> {
   const { getOwnWindow } = await import("./window");

@@ -1,18 +1,21 @@
 #include "platform/x11/event_poster.hpp"
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/extensions/XTest.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <thread>
 #include <vector>
-
-#include <X11/XKBlib.h>
-#include <X11/Xlib-xcb.h>
-#include <X11/extensions/XTest.h>
 // xcb/xkb.h names a structure member `explicit`, a keyword in C++.
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#include <utf8.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -22,40 +25,26 @@ namespace imlovar::platform::x11 {
 namespace {
 
 template <typename T>
-std::unique_ptr<T, decltype(&std::free)> reply(T* raw) {
-  return {raw, &std::free};
-}
-
-// Scalar values of UTF-16 text; an unpaired surrogate becomes U+FFFD.
-std::vector<char32_t> scalars_of(std::u16string_view text) {
-  std::vector<char32_t> out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      out.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      out.push_back(0xFFFD);
-    } else {
-      out.push_back(unit);
-    }
-  }
-  return out;
+XcbReplyPtr<T> reply(T* raw) {
+  return XcbReplyPtr<T>(raw);
 }
 
 }  // namespace
 
 // One burst on the poster's connection. It runs under a server grab, so no other client's keys
-// land in the middle of it, and everything is flushed in one go when the batch ends. Taking the
-// grab also puts a marker into the recorded stream; the keyboard source reading it means every
-// key typed before the grab has reached the live pipeline.
+// land in the middle of it. Taking the grab also puts a marker into the recorded stream; the
+// keyboard source reading it means every key typed before the grab has reached the live pipeline.
+// Every key is first resolved to a keycode (binding spare keycodes as needed) and only once all
+// of them are known is anything posted. Each whole key (press, release, and the group lock
+// around it) goes to the server in a flush of its own, so a process killed mid-burst never
+// leaves a key held down or the layout group switched.
 // Keys the user still holds are let go before the first event: a held modifier would change
 // what is typed (it is pressed again after the burst), and a held character key (the
 // terminator, typed an instant ago) would swallow our own press of it.
 class XtestBatch final : public live::EventBatch {
  public:
-  XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock) : poster_(poster), lock_(std::move(lock)) {
+  XtestBatch(XtestPoster& poster, std::unique_lock<std::mutex> lock)
+      : poster_(poster), lock_(std::move(lock)) {
     xcb_connection_t* xcb = poster_.xcb_;
     XGrabServer(poster_.display_.get());
     if (poster_.markers_) marker_ = poster_.markers_->next_marker();
@@ -71,6 +60,7 @@ class XtestBatch final : public live::EventBatch {
     if (const auto keys = reply(xcb_query_keymap_reply(xcb, keys_cookie, nullptr))) {
       std::copy(std::begin(keys->keys), std::end(keys->keys), held_keys_.begin());
     }
+    shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
   ~XtestBatch() override {
@@ -79,61 +69,105 @@ class XtestBatch final : public live::EventBatch {
     XUngrabServer(display);
     // The keyboard source sleeps through a burst whose marker it has read: it is woken once the
     // server has handled the whole burst, and reads its events in one go.
-    if (begun_) {
+    if (posted_) {
       XSync(display, False);
+      poster_.last_burst_end_ = std::chrono::steady_clock::now();
     } else {
       XFlush(display);
     }
     if (marker_) poster_.markers_->burst_finished(*marker_);
   }
 
-  bool wait_for_earlier_keys() override { return !marker_ || poster_.markers_->wait_until_read(*marker_); }
+  bool wait_for_earlier_keys() override {
+    return !marker_ || poster_.markers_->wait_until_read(*marker_);
+  }
 
-  bool key(std::int64_t key_code, bool down) override {
-    begin();
+  bool add_key(std::int64_t key_code, bool down) override {
     const xkb_keysym_t keysym = keysym_for_classifier_key(key_code);
     if (keysym == XKB_KEY_NoSymbol) return false;
     const auto position = poster_.positions_.find(keysym, group_);
     if (!position) return false;
-    fake(position->keycode, down);
+    steps_.push_back({*position, down ? Step::Kind::Press : Step::Kind::Release});
     return true;
   }
 
-  bool text(std::u16string_view text) override {
-    begin();
-    bool all = true;
-    for (const char32_t scalar : scalars_of(text)) all = type(scalar) && all;
-    return all;
+  bool add_text(std::string_view text) override {
+    if (!utf8::is_valid(text.begin(), text.end())) return false;
+    for (auto it = text.begin(); it != text.end();) {
+      const auto position = position_for(utf8::unchecked::next(it));
+      if (!position) return false;
+      steps_.push_back({*position, Step::Kind::Type});
+    }
+    return true;
+  }
+
+  bool post(const std::function<bool()>& still_current) override {
+    // Every key typed before the grab has been counted (the marker wait), and none can come in
+    // under it: the answer holds until the burst is over.
+    if (!still_current()) return false;
+    release_held_keys();
+    Display* display = poster_.display_.get();
+    int down = 0;
+    for (const Step& step : steps_) {
+      switch (step.kind) {
+        case Step::Kind::Press:
+          fake(step.position.keycode, true);
+          ++down;
+          break;
+        case Step::Kind::Release:
+          fake(step.position.keycode, false);
+          --down;
+          break;
+        case Step::Kind::Type:
+          type(step.position);
+          break;
+      }
+      if (down <= 0) XFlush(display);
+    }
+    posted_ = true;
+    return true;
   }
 
  private:
+  struct Step {
+    enum class Kind { Press, Release, Type };
+    KeyPosition position;
+    Kind kind;
+  };
+
   void fake(std::uint8_t keycode, bool down) {
     XTestFakeKeyEvent(poster_.display_.get(), keycode, down ? True : False, CurrentTime);
   }
 
-  void begin() {
-    if (begun_) return;
-    begun_ = true;
+  void release_held_keys() {
     for (unsigned keycode = 8; keycode < 256; ++keycode) {
       if (((held_keys_[keycode / 8] >> (keycode % 8)) & 1) == 0) continue;
       const auto code = static_cast<std::uint8_t>(keycode);
       fake(code, false);
       if (poster_.positions_.is_modifier_key(code)) held_modifiers_.push_back(code);
     }
-    shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
-  bool type(char32_t scalar) {
+  // Where `scalar` is typed: a key of the keymap, else a spare keycode bound to it. Absent when
+  // there is none, when it needs a Shift key the keymap lacks, or when the spare keycode would
+  // have to be rebound while an earlier key of this burst still needs its binding.
+  std::optional<KeyPosition> position_for(char32_t scalar) {
     const xkb_keysym_t keysym = xkb_utf32_to_keysym(scalar);
-    if (keysym == XKB_KEY_NoSymbol) return false;
-    if (const auto position = poster_.positions_.find(keysym, group_)) return press(*position);
-    const auto spare = poster_.spare_for(keysym);
-    return spare && press(*spare);
+    if (keysym == XKB_KEY_NoSymbol) return std::nullopt;
+    auto position = poster_.positions_.find(keysym, group_);
+    if (!position) {
+      const xkb_keysym_t lower = xkb_keysym_to_lower(keysym);
+      position = poster_.spare_for(keysym);
+      if (!position) return std::nullopt;
+      const auto [used, fresh] = spares_used_.try_emplace(position->keycode, lower);
+      if (!fresh && used->second != lower) return std::nullopt;
+    }
+    if (position->shift && !shift_) return std::nullopt;
+    return position;
   }
 
   // The key's group is locked for this key alone and the user's group is locked again after it.
-  bool press(const KeyPosition& position) {
-    if (position.shift && !shift_) return false;
+  void type(const KeyPosition& position) {
     Display* display = poster_.display_.get();
     const bool other_group = position.group != KeyPosition::ANY_GROUP && position.group != group_;
     if (other_group) XkbLockGroup(display, XkbUseCoreKbd, position.group);
@@ -142,7 +176,6 @@ class XtestBatch final : public live::EventBatch {
     fake(position.keycode, false);
     if (position.shift) fake(shift_->keycode, false);
     if (other_group) XkbLockGroup(display, XkbUseCoreKbd, locked_group_);
-    return true;
   }
 
   XtestPoster& poster_;
@@ -151,8 +184,10 @@ class XtestBatch final : public live::EventBatch {
   std::uint8_t locked_group_ = 0;
   std::optional<std::uint32_t> marker_;
   std::array<std::uint8_t, 32> held_keys_{};
-  bool begun_ = false;
   std::optional<KeyPosition> shift_;
+  std::vector<Step> steps_;
+  std::map<std::uint8_t, xkb_keysym_t> spares_used_;  // spare keycode → the character it types
+  bool posted_ = false;
   std::vector<std::uint8_t> held_modifiers_;
 };
 
@@ -162,7 +197,24 @@ XtestPoster::XtestPoster(std::shared_ptr<MarkerLine> markers)
   connect();
 }
 
-XtestPoster::~XtestPoster() = default;
+XtestPoster::~XtestPoster() { close(); }
+
+void XtestPoster::close() {
+  const std::lock_guard lock(mutex_);  // a burst in progress ends first
+  if (!display_) return;
+  // Applications that look a key up in the keymap only when they handle it must have handled
+  // the last burst's keys before their spare keycodes are emptied.
+  const auto settled = last_burst_end_ + BURST_SETTLE_TIME;
+  if (settled > std::chrono::steady_clock::now()) std::this_thread::sleep_until(settled);
+  // The spare keycodes were free before; they are left free again.
+  for (const std::uint8_t keycode : spares_.bound_keycodes()) {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display_.get(), keycode, 2, none, 1);
+  }
+  XSync(display_.get(), False);
+  display_.reset();
+  xcb_ = nullptr;
+}
 
 bool XtestPoster::connect() {
   if (!context_) return false;
@@ -171,12 +223,14 @@ bool XtestPoster::connect() {
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display.get(), &event_base, &error_base, &major, &minor)) return false;
   int xkb_opcode = 0, xkb_error = 0, xkb_major = XkbMajorVersion, xkb_minor = XkbMinorVersion;
-  if (!XkbQueryExtension(display.get(), &xkb_opcode, &xkb_event_base_, &xkb_error, &xkb_major, &xkb_minor)) {
+  if (!XkbQueryExtension(display.get(), &xkb_opcode, &xkb_event_base_, &xkb_error, &xkb_major,
+                         &xkb_minor)) {
     return false;
   }
   xcb_ = XGetXCBConnection(display.get());
-  if (!xkb_x11_setup_xkb_extension(xcb_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+  if (!xkb_x11_setup_xkb_extension(
+          xcb_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+          XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
     return false;
   }
   const unsigned keymap_events = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
@@ -197,7 +251,8 @@ std::optional<std::uint32_t> XtestPoster::client_base() const {
 bool XtestPoster::reload_keymap() {
   const std::int32_t device = xkb_x11_get_core_keyboard_device_id(xcb_);
   if (device < 0) return false;
-  XkbKeymapPtr keymap(xkb_x11_keymap_new_from_device(context_.get(), xcb_, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  XkbKeymapPtr keymap(
+      xkb_x11_keymap_new_from_device(context_.get(), xcb_, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (!keymap) return false;
   keymap_ = std::move(keymap);
   // A new keyboard description (setxkbmap) drops our bindings; check what the spare keys hold.

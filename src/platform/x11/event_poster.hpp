@@ -1,6 +1,7 @@
 // The event poster on X11: XTEST key events on a connection of its own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ class XtestPoster final : public live::EventPoster {
 
   // Null when there is no display with XTEST and XKB, or its keymap cannot be read.
   std::unique_ptr<live::EventBatch> open() override;
+  // Unbinds the spare keycodes and lets go of the display.
+  void close() override;
 
   // The resource-id base of the connection the events go out on; the keyboard source knows our
   // own events by it. Absent without a connection.
@@ -41,8 +44,11 @@ class XtestPoster final : public live::EventPoster {
   // A spare keycode typing `keysym`, bound to it unless it already is; absent when none is free.
   std::optional<KeyPosition> spare_for(xkb_keysym_t keysym);
 
+  static constexpr std::chrono::milliseconds BURST_SETTLE_TIME{300};
+
   std::shared_ptr<MarkerLine> markers_;
   std::mutex mutex_;  // one batch at a time on the connection
+  std::chrono::steady_clock::time_point last_burst_end_;  // guarded by the mutex
   DisplayPtr display_;
   xcb_connection_t* xcb_ = nullptr;
   int xkb_event_base_ = 0;

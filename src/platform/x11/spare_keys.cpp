@@ -43,6 +43,14 @@ void SpareKeys::keep_only_bound(const std::function<xkb_keysym_t(std::uint8_t)>&
   }
 }
 
+std::vector<std::uint8_t> SpareKeys::bound_keycodes() const {
+  std::vector<std::uint8_t> bound;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].lower != 0) bound.push_back(keycodes_[i]);
+  }
+  return bound;
+}
+
 bool SpareKeys::covers(std::uint8_t first, std::uint8_t count) const {
   if (count == 0) return false;
   for (unsigned keycode = first; keycode < unsigned{first} + count; ++keycode) {

@@ -37,6 +37,8 @@ class SpareKeys {
   void keep_only_bound(const std::function<xkb_keysym_t(std::uint8_t)>& bound);
 
   const std::vector<std::uint8_t>& keycodes() const { return keycodes_; }
+  // The keycodes that hold one of our characters now.
+  std::vector<std::uint8_t> bound_keycodes() const;
   // True when every keycode from `first` on, `count` of them, is a spare one.
   bool covers(std::uint8_t first, std::uint8_t count) const;
 

@@ -20,6 +20,10 @@ class Imlovar {
   bool running() const { return child_ && child_->running(); }
   pid_t pid() const { return child_ ? child_->pid() : -1; }
   void stop() { child_.reset(); }
+  // Sends `signal` and waits for the program to end; its exit status, -1 when it had to be killed.
+  int end_with(int signal) { return child_ ? child_->terminate(std::chrono::seconds(10), signal) : -1; }
+  // What the program wrote to its standard output (it has ended).
+  std::string output() { return child_ ? child_->read_line(std::chrono::milliseconds(100)).value_or("") : ""; }
 
  private:
   std::unique_ptr<Child> child_;

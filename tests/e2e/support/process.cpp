@@ -95,9 +95,9 @@ std::optional<std::string> Child::read_line(std::chrono::milliseconds timeout) {
   }
 }
 
-int Child::terminate(std::chrono::milliseconds grace) {
+int Child::terminate(std::chrono::milliseconds grace, int signal) {
   if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
+  if (signal != 0) kill(pid_, signal);
   const auto deadline = std::chrono::steady_clock::now() + grace;
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {

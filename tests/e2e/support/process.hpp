@@ -24,8 +24,9 @@ class Child {
   bool write_line(const std::string& line);
   // The next line of standard output, without its newline; absent on EOF or time-out.
   std::optional<std::string> read_line(std::chrono::milliseconds timeout = std::chrono::seconds(20));
-  // Sends SIGTERM and waits (SIGKILL after `grace`); returns the exit status, -1 when killed.
-  int terminate(std::chrono::milliseconds grace = std::chrono::seconds(5));
+  // Sends `signal` (SIGTERM unless told; 0 sends none) and waits (SIGKILL after `grace`);
+  // returns the exit status, -1 when killed.
+  int terminate(std::chrono::milliseconds grace = std::chrono::seconds(5), int signal = 15);
 
  private:
   pid_t pid_ = -1;

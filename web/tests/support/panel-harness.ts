@@ -25,6 +25,8 @@ export interface OpenOptions {
   /** Commands the stub refuses at once. */
   failing?: string[];
   colorScheme?: "light" | "dark";
+  /** Device pixels per CSS pixel. */
+  scale?: number;
 }
 
 /** Registers the suite's hooks: one server and one browser per file, one fresh context per page. */
@@ -52,8 +54,12 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], colorScheme = "light" } = {}) {
-      const context = await browser!.newContext({ viewport: { width: 420, height: 200 }, colorScheme });
+    async open({ host = true, failing = [], colorScheme = "light", scale = 1 } = {}) {
+      const context = await browser!.newContext({
+        viewport: { width: 420, height: 200 },
+        colorScheme,
+        deviceScaleFactor: scale,
+      });
       contexts.push(context);
       const page = await context.newPage();
       page.on("pageerror", (error) => errors.push(error.message));
