@@ -2,14 +2,10 @@
 // posted at the HID level, every one tagged as our own.
 #pragma once
 
-#include <CoreGraphics/CoreGraphics.h>
-
 #include <cstddef>
 #include <memory>
-#include <string_view>
-#include <vector>
 
-#include "platform/macos/cf_handles.hpp"
+#include "live/platform.hpp"
 
 namespace imlovar::platform::macos {
 
@@ -17,32 +13,24 @@ namespace imlovar::platform::macos {
 // goes out in several events.
 inline constexpr std::size_t MAX_TEXT_EVENT_UNITS = 20;
 
-// A burst of events that goes out whole or not at all: every event is created first, and if any
-// cannot be, none is posted, so a word is never erased without its replacement.
-class EventBatch {
+// Batches make every event first and post only when all could be made. Keys go out by their
+// virtual key codes (the classifier's numbers); text as key-down events for key code 0, each
+// carrying at most MAX_TEXT_EVENT_UNITS units and never half a surrogate pair, each followed by
+// its key-up, as a real key press would be. One burst goes out at a time, back to back.
+class QuartzPoster final : public live::EventPoster {
  public:
-  // Null when no event source can be created.
-  static std::unique_ptr<EventBatch> open();
+  QuartzPoster();
+  ~QuartzPoster() override;
+  // Null when no event source can be created, or after `close`.
+  std::unique_ptr<live::EventBatch> open() override;
+  // Waits for a burst being posted to end; later bursts are refused. Posting changes nothing in
+  // the system that would have to be undone.
+  void close() override;
 
-  // One key press or release. False when the event cannot be made; the batch is then void.
-  bool prepare_key(CGKeyCode key_code, bool down);
-  // Text as key-down events for key code 0, each carrying at most MAX_TEXT_EVENT_UNITS units and
-  // never half a surrogate pair, each followed by its key-up, as a real key press would be.
-  // False when an event cannot be made; the batch is then void.
-  bool prepare_text(std::u16string_view text);
-  bool prepare_text(std::string_view utf8);  // invalid UTF-8 is typed as U+FFFD
-
-  // Posts every prepared event in order, or none when one could not be made, and empties the
-  // batch. Returns whether it posted.
-  bool post();
+  struct Gate;  // what the batches share with the poster (event_poster.cpp)
 
  private:
-  explicit EventBatch(CfPtr<CGEventSourceRef> source) : source_(std::move(source)) {}
-  CGEventRef add(CGKeyCode key_code, bool down);
-
-  CfPtr<CGEventSourceRef> source_;
-  std::vector<CfPtr<CGEventRef>> events_;
-  bool void_ = false;
+  std::shared_ptr<Gate> gate_;
 };
 
 }  // namespace imlovar::platform::macos

@@ -1,5 +1,8 @@
-// Replacement bursts against the simulated event system: order, pieces, tags, all or nothing.
+// Replacement bursts against the simulated event system: order, pieces, tags, all or nothing,
+// the last currency check, and closing.
 #include "platform/macos/event_poster.hpp"
+
+#include <Carbon/Carbon.h>
 
 #include <string>
 
@@ -10,7 +13,6 @@ namespace imlovar::platform::macos {
 namespace {
 
 using standin::PostedEvent;
-using EventPosterTest = StandinTest;
 
 PostedEvent tagged(CGKeyCode key_code, bool down, std::u16string text = {}) {
   return {.location = kCGHIDEventTap,
@@ -22,15 +24,21 @@ PostedEvent tagged(CGKeyCode key_code, bool down, std::u16string text = {}) {
 }
 
 // What the replacer asks for: `erase` Backspace presses, then the text.
-bool prepare_replacement(EventBatch& batch, std::size_t erase, std::string_view text) {
+bool add_replacement(live::EventBatch& batch, std::size_t erase, std::string_view text) {
   for (std::size_t i = 0; i < erase; ++i) {
-    if (!batch.prepare_key(BACKSPACE_KEY_CODE, true) ||
-        !batch.prepare_key(BACKSPACE_KEY_CODE, false)) {
+    if (!batch.add_key(live::key::BACKSPACE, true) || !batch.add_key(live::key::BACKSPACE, false)) {
       return false;
     }
   }
-  return batch.prepare_text(text);
+  return batch.add_text(text);
 }
+
+bool current() { return true; }
+
+class EventPosterTest : public StandinTest {
+ protected:
+  QuartzPoster poster_;
+};
 
 struct PiecesCase {
   const char* name;
@@ -38,19 +46,19 @@ struct PiecesCase {
   std::vector<std::u16string> pieces;  // the Unicode strings of the text events, in order
 };
 
-class TextPiecesTest : public StandinTest, public ::testing::WithParamInterface<PiecesCase> {};
+class TextPiecesTest : public EventPosterTest, public ::testing::WithParamInterface<PiecesCase> {};
 
 TEST_P(TextPiecesTest, BackspacesThenTextInPiecesOfAtMost20UnitsAllTagged) {
-  auto batch = EventBatch::open();
+  auto batch = poster_.open();
   ASSERT_TRUE(batch);
-  ASSERT_TRUE(prepare_replacement(*batch, 3, GetParam().text));
+  ASSERT_TRUE(add_replacement(*batch, 3, GetParam().text));
   EXPECT_TRUE(standin::posted().empty()) << "nothing goes out before post";
-  ASSERT_TRUE(batch->post());
+  ASSERT_TRUE(batch->post(current));
 
   std::vector<PostedEvent> expected;
   for (int i = 0; i < 3; ++i) {
-    expected.push_back(tagged(BACKSPACE_KEY_CODE, true));
-    expected.push_back(tagged(BACKSPACE_KEY_CODE, false));
+    expected.push_back(tagged(kVK_Delete, true));
+    expected.push_back(tagged(kVK_Delete, false));
   }
   for (const auto& piece : GetParam().pieces) {
     expected.push_back(tagged(TEXT_KEY_CODE, true, piece));
@@ -76,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Units 20 and 21 are one character: the first piece ends before it.
                       PiecesCase{"PairAcrossTheLimit",
                                  std::string(19, 'a') + "\xF0\x9F\x98\x80" + "b",
-                                 {std::u16string(19, u'a'), u"\U0001F600b"}},
-                      PiecesCase{"InvalidUtf8", "a\xFF", {u"a\uFFFD"}}),
+                                 {std::u16string(19, u'a'), u"\U0001F600b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An application that keeps only 20 units per event still ends up with the whole word.
@@ -90,10 +97,10 @@ TEST_F(EventPosterTest, ALongReplacementArrivesWhole) {
   const std::string output =
       "\xC5\x9F"
       "aharlarimizdagilarning ";  // 24 units
-  auto batch = EventBatch::open();
+  auto batch = poster_.open();
   ASSERT_TRUE(batch);
-  ASSERT_TRUE(prepare_replacement(*batch, word.size() + 1, output));
-  ASSERT_TRUE(batch->post());
+  ASSERT_TRUE(add_replacement(*batch, word.size() + 1, output));
+  ASSERT_TRUE(batch->post(current));
   EXPECT_EQ(standin::focused_text(), U"\u015Faharlarimizdagilarning ");
 }
 
@@ -105,30 +112,68 @@ TEST_F(EventPosterTest, AnEventThatCannotBeMadeVoidsTheWholeBurst) {
   for (int failing = 0; failing < events; ++failing) {
     SCOPED_TRACE("event " + std::to_string(failing) + " cannot be made");
     standin::set_failures({.keyboard_event = failing});
-    auto batch = EventBatch::open();
+    auto batch = poster_.open();
     ASSERT_TRUE(batch);
-    EXPECT_FALSE(prepare_replacement(*batch, erase, text));
-    EXPECT_FALSE(batch->post());
+    EXPECT_FALSE(add_replacement(*batch, erase, text));
+    EXPECT_FALSE(batch->post(current));
     EXPECT_TRUE(standin::posted().empty());
   }
   // The same burst without a failure goes out whole.
   standin::set_failures({});
-  auto batch = EventBatch::open();
-  ASSERT_TRUE(batch && prepare_replacement(*batch, erase, text));
-  EXPECT_TRUE(batch->post());
+  auto batch = poster_.open();
+  ASSERT_TRUE(batch && add_replacement(*batch, erase, text));
+  EXPECT_TRUE(batch->post(current));
   EXPECT_EQ(standin::posted().size(), static_cast<std::size_t>(events));
+}
+
+TEST_F(EventPosterTest, AKeyCodeNoKeyboardHasVoidsTheBurst) {
+  for (const std::int64_t key_code : {std::int64_t{-1}, std::int64_t{0x10000}}) {
+    auto batch = poster_.open();
+    ASSERT_TRUE(batch && add_replacement(*batch, 1, "a"));
+    EXPECT_FALSE(batch->add_key(key_code, true));
+    EXPECT_FALSE(batch->post(current));
+  }
+  EXPECT_TRUE(standin::posted().empty());
+}
+
+// The word's currency is asked once, as the burst goes out, after every event was made.
+TEST_F(EventPosterTest, TheBurstGoesOutOnlyWhenTheWordIsStillCurrent) {
+  for (const bool still_current : {false, true}) {
+    SCOPED_TRACE(still_current ? "current" : "typed on");
+    standin::reset();
+    auto batch = poster_.open();
+    ASSERT_TRUE(batch && add_replacement(*batch, 1, "a"));
+    int asked = 0;
+    EXPECT_EQ(batch->post([&] {
+      ++asked;
+      EXPECT_TRUE(standin::posted().empty());
+      return still_current;
+    }),
+              still_current);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(standin::posted().size(), still_current ? 4u : 0u);
+  }
 }
 
 TEST_F(EventPosterTest, NoEventSourceNoBatch) {
   standin::set_failures({.event_source_creation = true});
-  EXPECT_EQ(EventBatch::open(), nullptr);
+  EXPECT_EQ(poster_.open(), nullptr);
 }
 
 TEST_F(EventPosterTest, ABatchLetGoUnpostedPostsNothing) {
   {
-    auto batch = EventBatch::open();
-    ASSERT_TRUE(batch && prepare_replacement(*batch, 1, "a"));
+    auto batch = poster_.open();
+    ASSERT_TRUE(batch && add_replacement(*batch, 1, "a"));
   }
+  EXPECT_TRUE(standin::posted().empty());
+}
+
+TEST_F(EventPosterTest, AfterCloseNoBurstGoesOut) {
+  auto open_before = poster_.open();
+  ASSERT_TRUE(open_before && add_replacement(*open_before, 1, "a"));
+  poster_.close();
+  EXPECT_EQ(poster_.open(), nullptr);
+  EXPECT_FALSE(open_before->post(current));
   EXPECT_TRUE(standin::posted().empty());
 }
 

@@ -1,5 +1,7 @@
 // The live pipeline on the macOS backend: typed words reach the page and are retyped, through the
-// adapter and the simulated event system.
+// real live mode, tap callback, word task and bridge, and the simulated event system.
+#include <Carbon/Carbon.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -21,7 +23,6 @@ namespace imlovar::platform::macos {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 // A stand-in for the transform engine: "sh" is spelled "ş".
 std::optional<std::string> respell(const std::string& word) {
@@ -37,6 +38,7 @@ std::optional<std::string> respell(const std::string& word) {
   return out;
 }
 
+// The application as the pipeline sees it, with the macOS platform and a page that respells.
 class MacApp final : public live::App {
  public:
   explicit MacApp(asio::any_io_executor runtime) : runtime_(std::move(runtime)) {}
@@ -75,28 +77,41 @@ class MacApp final : public live::App {
 
 class PipelineTest : public StandinTest {
  protected:
+  // The setting goes under a home folder of the test's own.
   PipelineTest() {
+    if (const char* home = std::getenv("HOME")) old_home_ = home;
     std::string pattern = (fs::path(::testing::TempDir()) / "imlovar-macos-XXXXXX").string();
-    settings_root_ = mkdtemp(pattern.data());
-    setenv("XDG_CONFIG_HOME", settings_root_.c_str(), 1);  // where the Linux build keeps settings
+    home_ = mkdtemp(pattern.data());
+    setenv("HOME", home_.c_str(), 1);
   }
   ~PipelineTest() override {
     app_->live_mode().stop();
     pool_.join();
     app_.reset();
+    if (old_home_) {
+      setenv("HOME", old_home_->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
     std::error_code ignored;
-    fs::remove_all(settings_root_, ignored);
+    fs::remove_all(home_, ignored);
   }
 
-  // One key per character, as the keyboard would deliver them (BMP text only).
+  // One key per character, as the keyboard would deliver them (BMP text only); '\b' is the
+  // Delete (backspace) key.
   static void type(std::u16string_view text) {
     for (const char16_t unit : text) {
-      standin::press(
-          {.key_code = CGKeyCode(unit == u' ' ? 49 : 0), .text = std::u16string(1, unit)});
+      if (unit == u'\b') {
+        standin::press({.key_code = kVK_Delete});
+      } else {
+        standin::press({.key_code = CGKeyCode(unit == u' ' ? 49 : 0),  // the space bar, or a letter
+                        .text = std::u16string(1, unit)});
+      }
     }
   }
 
-  fs::path settings_root_;
+  std::optional<std::string> old_home_;
+  fs::path home_;
   asio::thread_pool pool_{2};
   std::shared_ptr<MacApp> app_ = std::make_shared<MacApp>(pool_.get_executor());
 };
@@ -104,6 +119,7 @@ class PipelineTest : public StandinTest {
 struct RetypeCase {
   const char* name;
   std::u16string typed;                // a word and a space
+  std::size_t erased;                  // characters on screen: the word and its space
   std::vector<std::u16string> pieces;  // the text events of its replacement
   std::u32string field;                // what the application shows afterwards
 };
@@ -117,8 +133,7 @@ TEST_P(RetypeTest, AFinishedWordIsErasedAndRetypedAndItsEventsPassTheTap) {
   ASSERT_TRUE(standin::wait_until_idle());
   const auto generation = live::GENERATION.load();
 
-  const std::size_t erase = c.typed.size();  // the word's characters and its space
-  const std::size_t events = 2 * erase + 2 * c.pieces.size();
+  const std::size_t events = 2 * c.erased + 2 * c.pieces.size();
   ASSERT_TRUE(standin::wait_until_posted(events));
   ASSERT_TRUE(standin::wait_until_idle());
 
@@ -128,9 +143,9 @@ TEST_P(RetypeTest, AFinishedWordIsErasedAndRetypedAndItsEventsPassTheTap) {
                                 key_code,        OWN_EVENT_TAG,
                                 std::move(text), kCGEventSourceStateHIDSystemState};
   };
-  for (std::size_t i = 0; i < erase; ++i) {
-    expected.push_back(tagged(BACKSPACE_KEY_CODE, true));
-    expected.push_back(tagged(BACKSPACE_KEY_CODE, false));
+  for (std::size_t i = 0; i < c.erased; ++i) {
+    expected.push_back(tagged(kVK_Delete, true));
+    expected.push_back(tagged(kVK_Delete, false));
   }
   for (const auto& piece : c.pieces) {
     expected.push_back(tagged(TEXT_KEY_CODE, true, piece));
@@ -143,23 +158,41 @@ TEST_P(RetypeTest, AFinishedWordIsErasedAndRetypedAndItsEventsPassTheTap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, RetypeTest,
-    ::testing::Values(RetypeCase{"Short", u"shahar ", {u"\u015Fahar "}, U"\u015Fahar "},
+    ::testing::Values(RetypeCase{"Short", u"shahar ", 7, {u"\u015Fahar "}, U"\u015Fahar "},
+                      RetypeCase{"Corrected", u"shax\bhar ", 7, {u"\u015Fahar "}, U"\u015Fahar "},
                       RetypeCase{"LongerThanOneEvent",
                                  u"shaharlarimizdagilarningsh ",
+                                 27,
                                  {u"\u015Faharlarimizdagilarn", u"ing\u015F "},
                                  U"\u015Faharlarimizdagilarning\u015F "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PipelineTest, SecureInputLeavesTheWordAlone) {
+struct LeftAloneCase {
+  const char* name;
+  bool secure_input;
+  std::optional<std::string> front;
+};
+
+class LeftAloneTest : public PipelineTest, public ::testing::WithParamInterface<LeftAloneCase> {};
+
+TEST_P(LeftAloneTest, TheWordIsNeitherSentNorCounted) {
   ASSERT_TRUE(live::set_live_transform(app_, true));
-  standin::set_secure_input(true);
+  standin::set_secure_input(GetParam().secure_input);
+  standin::set_front_app(GetParam().front);
   const auto generation = live::GENERATION.load();
   type(u"shahar ");
   ASSERT_TRUE(standin::wait_until_idle());
   EXPECT_TRUE(app_->words().empty());
   EXPECT_EQ(live::GENERATION.load(), generation);
   EXPECT_TRUE(standin::posted().empty());
+  EXPECT_EQ(standin::focused_text(), U"shahar ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftAloneTest,
+                         ::testing::Values(LeftAloneCase{"SecureInput", true, "com.apple.TextEdit"},
+                                           LeftAloneCase{"Terminal", false, "com.apple.Terminal"},
+                                           LeftAloneCase{"ITerm2", false, "com.googlecode.iterm2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
   const char* name;
@@ -198,9 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest,
                                                        "failed to create runloop source\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Not here: a terminal in front. The portable guard still takes its list of blocked applications
-// from the build platform, so on Linux it holds terminal window classes, not bundle ids; the
-// backend's own list is tested in system_queries_test.cpp.
+// The switch is remembered in the backend's folder.
+TEST_F(PipelineTest, TheSwitchIsKeptUnderApplicationSupport) {
+  ASSERT_TRUE(live::set_live_transform(app_, true));
+  EXPECT_TRUE(fs::is_regular_file(home_ / "Library/Application Support/uz.imlovar.desktop" /
+                                  "live-transform.json"));
+}
 
 }  // namespace
 }  // namespace imlovar::platform::macos

@@ -1,5 +1,7 @@
-// The keyboard tap on its own thread against the simulated event system.
-#include "platform/macos/keyboard_tap.hpp"
+// The keyboard source on its own thread against the simulated event system.
+#include "platform/macos/keyboard_source.hpp"
+
+#include <Carbon/Carbon.h>
 
 #include <future>
 #include <mutex>
@@ -13,7 +15,7 @@
 namespace imlovar::platform::macos {
 namespace {
 
-using RunResult = KeyboardTap::RunResult;
+using RunResult = live::KeyboardSource::RunResult;
 
 struct SeenKey {
   std::int64_t key_code = 0;
@@ -30,10 +32,34 @@ void PrintTo(const SeenKey& key, std::ostream* os) {
   *os << "}";
 }
 
-// A tap running on a thread of its own, as the pipeline runs it; stopped and joined at the end.
+// Keeps every key it is handed; throws once when told to.
+class RecordingSink final : public live::KeySink {
+ public:
+  void on_key(const live::KeyEvent& event) override {
+    const std::lock_guard lock(mutex_);
+    keys_.push_back({event.key_code, event.command, event.control, std::u32string(event.text)});
+    if (std::exchange(throw_next_, false)) throw std::runtime_error("pipeline fault");
+  }
+  std::vector<SeenKey> keys() {
+    const std::lock_guard lock(mutex_);
+    return keys_;
+  }
+  void throw_once() {
+    const std::lock_guard lock(mutex_);
+    throw_next_ = true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<SeenKey> keys_;
+  bool throw_next_ = false;
+};
+
+// A source running on a thread of its own, as the pipeline runs it; stopped and joined at the
+// end.
 class TapThread {
  public:
-  explicit TapThread(std::function<void(KeyboardTap&)> on_ready = {})
+  explicit TapThread(std::function<void(TapKeyboardSource&)> on_ready = {})
       : on_ready_(std::move(on_ready)), thread_([this] { run(); }) {}
   ~TapThread() {
     tap_.stop();
@@ -48,43 +74,29 @@ class TapThread {
     return result_future_.get();
   }
   bool ready_was_called() const { return ready_called_; }
-  KeyboardTap& tap() { return tap_; }
-  std::vector<SeenKey> keys() {
-    const std::lock_guard lock(mutex_);
-    return keys_;
-  }
+  TapKeyboardSource& tap() { return tap_; }
+  std::vector<SeenKey> keys() { return sink_.keys(); }
   // The next key handed on throws.
-  void throw_once() {
-    const std::lock_guard lock(mutex_);
-    throw_next_ = true;
-  }
+  void throw_once() { sink_.throw_once(); }
 
  private:
   void run() {
-    const auto result = tap_.run(
-        [this](const Key& key) {
-          const std::lock_guard lock(mutex_);
-          keys_.push_back({key.key_code, key.command, key.control, std::u32string(key.text)});
-          if (std::exchange(throw_next_, false)) throw std::runtime_error("pipeline fault");
-        },
-        [this] {
-          ready_called_ = true;
-          if (on_ready_) on_ready_(tap_);
-          ready_.set_value();
-        });
+    const auto result = tap_.run(sink_, [this] {
+      ready_called_ = true;
+      if (on_ready_) on_ready_(tap_);
+      ready_.set_value();
+    });
     result_.set_value(result);
   }
 
-  KeyboardTap tap_;
-  std::function<void(KeyboardTap&)> on_ready_;
+  RecordingSink sink_;
+  TapKeyboardSource tap_;
+  std::function<void(TapKeyboardSource&)> on_ready_;
   std::promise<void> ready_;
   std::future<void> ready_future_ = ready_.get_future();
   std::promise<RunResult> result_;
   std::future<RunResult> result_future_ = result_.get_future();
   std::atomic<bool> ready_called_{false};
-  std::mutex mutex_;
-  std::vector<SeenKey> keys_;
-  bool throw_next_ = false;
   std::thread thread_;  // last: starts once everything above exists
 };
 
@@ -92,9 +104,9 @@ standin::KeyPress typed(std::u16string text, CGKeyCode key_code = 0) {
   return {.key_code = key_code, .text = std::move(text)};
 }
 
-using KeyboardTapTest = StandinTest;
+using KeyboardSourceTest = StandinTest;
 
-TEST_F(KeyboardTapTest, ListensOnlyToKeyDownsAtTheHidLevel) {
+TEST_F(KeyboardSourceTest, ListensOnlyToKeyDownsAtTheHidLevel) {
   TapThread thread;
   ASSERT_TRUE(thread.ready());
   const auto taps = standin::taps();
@@ -111,7 +123,7 @@ struct KeyCase {
   SeenKey seen;
 };
 
-TEST_F(KeyboardTapTest, KeysArriveWithTheirNumbersModifiersAndText) {
+TEST_F(KeyboardSourceTest, KeysArriveWithTheirNumbersModifiersAndText) {
   constexpr CGEventFlags shift_option = static_cast<CGEventFlags>(0x20000 | 0x80000);
   const std::vector<KeyCase> cases = {
       {typed(u"a"), {0, false, false, U"a"}},
@@ -122,7 +134,7 @@ TEST_F(KeyboardTapTest, KeysArriveWithTheirNumbersModifiersAndText) {
         .flags = static_cast<CGEventFlags>(kCGEventFlagMaskCommand | kCGEventFlagMaskControl)},
        {1, true, true, U""}},
       {{.key_code = 0, .flags = shift_option, .text = u"\u00C5"}, {0, false, false, U"\u00C5"}},
-      {{.key_code = 51}, {51, false, false, U""}},
+      {{.key_code = kVK_Delete}, {live::key::BACKSPACE, false, false, U""}},
       {typed(u"\U0001F600"), {0, false, false, U"\U0001F600"}},
       {typed(u"\xD83D"
              u"a"),
@@ -143,18 +155,20 @@ TEST_F(KeyboardTapTest, KeysArriveWithTheirNumbersModifiersAndText) {
   EXPECT_EQ(thread.keys(), expected);
 }
 
-TEST_F(KeyboardTapTest, PassesOverOurOwnEvents) {
+TEST_F(KeyboardSourceTest, PassesOverOurOwnEvents) {
   TapThread thread;
   ASSERT_TRUE(thread.ready());
   standin::press(typed(u"a"));
   standin::press({.key_code = 0, .text = u"b", .user_data = OWN_EVENT_TAG});
   standin::press({.key_code = 0, .text = u"c", .user_data = 7});  // another program's tag
   // A whole replacement from the poster passes through the tap too.
-  auto batch = EventBatch::open();
+  QuartzPoster poster;
+  auto batch = poster.open();
   ASSERT_TRUE(batch);
-  ASSERT_TRUE(batch->prepare_key(51, true) && batch->prepare_key(51, false));
-  ASSERT_TRUE(batch->prepare_text(std::string_view("o\xCC\x88zbek ")));
-  ASSERT_TRUE(batch->post());
+  ASSERT_TRUE(batch->add_key(live::key::BACKSPACE, true) &&
+              batch->add_key(live::key::BACKSPACE, false));
+  ASSERT_TRUE(batch->add_text("o\xCC\x88zbek "));
+  ASSERT_TRUE(batch->post([] { return true; }));
   standin::press(typed(u"d"));
   ASSERT_TRUE(standin::wait_until_idle());
   const std::vector<SeenKey> expected = {
@@ -183,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, DisabledTapTest,
                          ::testing::Values(kCGEventTapDisabledByTimeout,
                                            kCGEventTapDisabledByUserInput));
 
-TEST_F(KeyboardTapTest, AFaultInTheCallbackDoesNotEndTheTap) {
+TEST_F(KeyboardSourceTest, AFaultInTheCallbackDoesNotEndTheTap) {
   TapThread thread;
   ASSERT_TRUE(thread.ready());
   thread.throw_once();
@@ -193,7 +207,7 @@ TEST_F(KeyboardTapTest, AFaultInTheCallbackDoesNotEndTheTap) {
   EXPECT_EQ(thread.keys().size(), 2u);
 }
 
-TEST_F(KeyboardTapTest, StopFromAnotherThreadEndsTheRun) {
+TEST_F(KeyboardSourceTest, StopFromAnotherThreadEndsTheRun) {
   TapThread thread;
   ASSERT_TRUE(thread.ready());
   std::thread([&] { thread.tap().stop(); }).join();
@@ -203,18 +217,19 @@ TEST_F(KeyboardTapTest, StopFromAnotherThreadEndsTheRun) {
 
 // The stop arrives after the tap is set up and before its thread enters the run loop, where a
 // plain CFRunLoopStop would be lost.
-TEST_F(KeyboardTapTest, StopBetweenSetUpAndTheRunLoopIsNotLost) {
-  TapThread thread([](KeyboardTap& tap) { std::thread([&tap] { tap.stop(); }).join(); });
+TEST_F(KeyboardSourceTest, StopBetweenSetUpAndTheRunLoopIsNotLost) {
+  TapThread thread([](TapKeyboardSource& tap) { std::thread([&tap] { tap.stop(); }).join(); });
   ASSERT_TRUE(thread.ready());
   EXPECT_EQ(thread.result(), RunResult::Stopped);
 }
 
-TEST_F(KeyboardTapTest, StopBeforeRunEndsTheRunAtOnce) {
-  KeyboardTap tap;
+TEST_F(KeyboardSourceTest, StopBeforeRunEndsTheRunAtOnce) {
+  TapKeyboardSource tap;
   tap.stop();
+  RecordingSink sink;
   std::promise<RunResult> result;
   auto future = result.get_future();
-  std::thread thread([&] { result.set_value(tap.run([](const Key&) {}, [] {})); });
+  std::thread thread([&] { result.set_value(tap.run(sink, [] {})); });
   const bool returned = future.wait_for(standin::HANG_GUARD) == std::future_status::ready;
   if (!returned) tap.stop();  // the loop runs now: let the thread end
   thread.join();

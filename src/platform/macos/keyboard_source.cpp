@@ -1,29 +1,30 @@
-#include "platform/macos/keyboard_tap.hpp"
+#include "platform/macos/keyboard_source.hpp"
 
 #include <CoreGraphics/CoreGraphics.h>
 
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "platform/macos/key_codes.hpp"
 #include "platform/macos/own_events.hpp"
-#include "platform/macos/utf16.hpp"
+#include "util/thread_name.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::platform::macos {
 namespace {
 
 // The tap's mach port: invalidated (which takes its run-loop source off every loop) and released.
-struct InvalidatePort {
-  void operator()(CFMachPortRef port) const {
-    CFMachPortInvalidate(port);
-    CFRelease(port);
-  }
-};
-using TapPort = std::unique_ptr<std::remove_pointer_t<CFMachPortRef>, InvalidatePort>;
+void invalidate_and_release(CFMachPortRef port) {
+  CFMachPortInvalidate(port);
+  CFRelease(port);
+}
+using TapPort = util::UniqueCPtr<std::remove_pointer_t<CFMachPortRef>, invalidate_and_release>;
 
 // The callback's environment, on the tap thread's stack. `port` is written once the tap exists,
 // before its source joins the run loop, and read only by the callback on the same thread.
 struct TapContext {
-  const KeyboardTap::OnKey& on_key;
+  live::KeySink& sink;
   CFMachPortRef port = nullptr;
 };
 
@@ -31,19 +32,24 @@ bool is_disabled_notice(CGEventType type) {
   return type == kCGEventTapDisabledByTimeout || type == kCGEventTapDisabledByUserInput;
 }
 
-Key read_key(CGEventRef event, std::array<char32_t, KEY_TEXT_UNITS>& text) {
+// What the key typed: at most KEY_TEXT_UNITS units, an unpaired surrogate read as U+FFFD.
+std::u32string key_text(CGEventRef event) {
   std::array<UniChar, KEY_TEXT_UNITS> units{};
   UniCharCount length = 0;
   CGEventKeyboardGetUnicodeString(event, units.size(), &length, units.data());
-  const auto count =
-      decode_utf16({units.data(), std::min<std::size_t>(length, units.size())}, text);
+  const auto count = std::min<std::size_t>(length, units.size());
+  return util::utf::utf16_to_utf32(std::u16string(units.begin(), units.begin() + count));
+}
+
+void hand_on(live::KeySink& sink, CGEventRef event) {
+  const std::u32string text = key_text(event);
   const CGEventFlags flags = CGEventGetFlags(event);
-  return Key{
+  sink.on_key(live::KeyEvent{
       .key_code = CGEventGetIntegerValueField(event, kCGKeyboardEventKeycode),
       .command = (flags & kCGEventFlagMaskCommand) != 0,
       .control = (flags & kCGEventFlagMaskControl) != 0,
-      .text = {text.data(), count},
-  };
+      .text = text,
+  });
 }
 
 // Listen only: whatever we do, the event goes on unchanged.
@@ -56,10 +62,8 @@ CGEventRef on_tap_event(CGEventTapProxy, CGEventType type, CGEventRef event, voi
   }
   if (type != kCGEventKeyDown || event == nullptr) return event;
   if (CGEventGetIntegerValueField(event, kCGEventSourceUserData) == OWN_EVENT_TAG) return event;
-  std::array<char32_t, KEY_TEXT_UNITS> text{};
-  const Key key = read_key(event, text);
   try {
-    context.on_key(key);
+    hand_on(context.sink, event);
   } catch (...) {
     // A fault in the pipeline must never travel into the system's event path.
   }
@@ -71,8 +75,10 @@ void stop_current_loop(void*) { CFRunLoopStop(CFRunLoopGetCurrent()); }
 
 }  // namespace
 
-KeyboardTap::RunResult KeyboardTap::run(const OnKey& on_key, const std::function<void()>& ready) {
-  TapContext context{on_key};
+TapKeyboardSource::RunResult TapKeyboardSource::run(live::KeySink& sink,
+                                                    const std::function<void()>& ready) {
+  util::set_thread_name("imlovar-keys");
+  TapContext context{sink};
   const TapPort port(CGEventTapCreate(kCGHIDEventTap, kCGHeadInsertEventTap,
                                       kCGEventTapOptionListenOnly, CGEventMaskBit(kCGEventKeyDown),
                                       on_tap_event, &context));
@@ -112,7 +118,7 @@ KeyboardTap::RunResult KeyboardTap::run(const OnKey& on_key, const std::function
   return RunResult::Stopped;
 }  // the tap's source leaves the loop with the port, which is invalidated and released last
 
-void KeyboardTap::stop() {
+void TapKeyboardSource::stop() {
   const std::lock_guard lock(mutex_);
   stopping_ = true;
   if (wake_) {
