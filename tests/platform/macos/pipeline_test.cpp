@@ -2,13 +2,11 @@
 // real live mode, tap callback, word task and bridge, and the simulated event system.
 #include <Carbon/Carbon.h>
 
+#include <asio/thread_pool.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
-// Asio only after a standard header: it looks for aligned_alloc in the library's configuration
-// when first included, and a translation unit that misses it frees what others allocated.
-#include <asio/thread_pool.hpp>
 
 #include "fakes.hpp"
 #include "live/bridge.hpp"
@@ -166,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  {u"\u015Faharlarimizdagilarn", u"ing\u015F "},
                                  U"\u015Faharlarimizdagilarning\u015F "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Backspace erases the space; the replacement goes and the word as typed comes back.
+TEST_F(PipelineTest, ABackspaceRightAfterAReplacementTypesTheWordBack) {
+  ASSERT_TRUE(live::set_live_transform(app_, true));
+  type(u"shahar ");
+  ASSERT_TRUE(standin::wait_until_posted(2 * 7 + 2));
+  ASSERT_TRUE(standin::wait_until_idle());
+  type(u"\b");
+  ASSERT_TRUE(standin::wait_until_posted(2 * 7 + 2 + 2 * 5 + 2));
+  ASSERT_TRUE(standin::wait_until_idle());
+  EXPECT_EQ(standin::focused_text(), U"shahar");
+}
 
 struct LeftAloneCase {
   const char* name;
