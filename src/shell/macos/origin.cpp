@@ -88,7 +88,10 @@ std::string origin_of(std::string_view url) {
 namespace macos {
 
 std::string origin_text(const SecurityOrigin& origin) {
-  if (origin.protocol.empty() || origin.host.empty()) return {};
+  // A host is one name or one bracketed IPv6 literal: nothing that would read as more.
+  const bool ipv6 = origin.host.starts_with('[') && origin.host.ends_with(']');
+  if (origin.protocol.empty() || !valid_host(origin.host)) return {};
+  if (!ipv6 && origin.host.find(':') != std::string::npos) return {};
   if (origin.port < 0 || origin.port > 65535) return {};
   return origin_of(join(lower(origin.protocol), origin.host, origin.port) + "/");
 }

@@ -64,7 +64,9 @@ class CarbonGlobalShortcuts final : public GlobalShortcuts {
     }
     auto hot_key = carbon_hot_key(shortcut);
     if (!hot_key) return util::Error{hot_key.error()};
-    const EventHotKeyID id{SIGNATURE, next_id_++};
+    // Numbered across the process: every service's handler sees every hot key event.
+    static UInt32 last_id = 0;
+    const EventHotKeyID id{SIGNATURE, ++last_id};
     EventHotKeyRef ref = nullptr;
     // Exclusive: the registration fails while another program holds the same keys.
     const OSStatus status =
@@ -115,7 +117,6 @@ class CarbonGlobalShortcuts final : public GlobalShortcuts {
   EventHandlerUPP upp_ = nullptr;
   EventHandlerRef handler_ref_ = nullptr;
   std::vector<Key> keys_;
-  UInt32 next_id_ = 1;
 };
 
 }  // namespace
