@@ -1,5 +1,6 @@
-# Syntax-checks Objective-C++ files the way a Mac compiles them (ARC, the Apple runtime) against
-# the stand-in's declarations: every .mm under src/, or the files in FILES.
+# Syntax-checks Objective-C++ files the way a Mac compiles them (ARC, the Apple runtime, blocks,
+# which Apple's clang turns on for every Mac target) against the stand-in's declarations: every
+# .mm under src/, or the files in FILES.
 #   cmake -DCLANGXX=clang++ -DSOURCE_DIR=<repo> [-DFILES=a.mm;b.mm] -P check_objc.cmake
 if(NOT CLANGXX)
   message(FATAL_ERROR "clang++ is needed to check the Objective-C++ files")
@@ -13,7 +14,7 @@ endif()
 set(failed FALSE)
 foreach(file IN LISTS FILES)
   execute_process(
-    COMMAND ${CLANGXX} -x objective-c++ -std=c++20 -fobjc-arc -fobjc-runtime=macosx-13.0
+    COMMAND ${CLANGXX} -x objective-c++ -std=c++20 -fobjc-arc -fobjc-runtime=macosx-13.0 -fblocks
             -fsyntax-only -Wall -Wextra -Werror
             -I ${SOURCE_DIR}/tests/macos_standin/include -I ${SOURCE_DIR}/src ${file}
     RESULT_VARIABLE status)
