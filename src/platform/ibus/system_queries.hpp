@@ -1,0 +1,34 @@
+// The guard's and live mode's questions on IBus, answered from what the daemon told our engine.
+#pragma once
+
+#include <memory>
+
+#include "platform/ibus/engine_service.hpp"
+#include "platform/ibus/seam.hpp"
+
+namespace imlovar::platform::ibus {
+
+class EngineQueries final : public live::SystemQueries {
+ public:
+  explicit EngineQueries(std::shared_ptr<EngineService> service);
+
+  // The focused field's content purpose is PASSWORD or PIN.
+  bool secure_input_enabled() override;
+  // TERMINAL_APP_ID while a terminal field has the focus; otherwise absent (a client's name is
+  // not an application id to compare).
+  std::optional<std::string> frontmost_app_id() override;
+  // The bus answers, this process is the engines' factory, and one of our engines is the
+  // desktop's current input source (the daemon's global engine, or it has a field).
+  bool accessibility_trusted() override;
+  // GNOME's keyboard settings, where input sources are added, when that is what runs.
+  void open_accessibility_settings() override;
+
+ private:
+  std::shared_ptr<EngineService> service_;
+};
+
+// Starts `gnome-control-center keyboard` when the desktop is GNOME and the program is installed;
+// without a shell, not waited for, failures ignored. False when nothing was started.
+bool open_keyboard_settings();
+
+}  // namespace imlovar::platform::ibus
