@@ -35,7 +35,7 @@ class EngineService final : private EngineHost {
   };
 
   // Starts the IBus thread, which connects and registers in the background (and again whenever
-  // the daemon comes back).
+  // the daemon comes back). One per process: libibus shares one bus object process-wide.
   EngineService();
   ~EngineService() override;
   EngineService(const EngineService&) = delete;
@@ -59,7 +59,8 @@ class EngineService final : private EngineHost {
   // Erases `erase` characters before the cursor of the field the last key went to and types
   // `text` there, all on the IBus thread, unless `still_current` says no, the field lost the
   // focus or another field got it since that key, or the field is secure or a terminal. Blocks
-  // the caller until done (bounded). True when the edit was made.
+  // the caller until done (bounded), so never call it on the IBus thread (from a sink). True
+  // when the edit was made.
   bool replace(std::size_t erase, std::string text, const std::function<bool()>& still_current);
   // Refuses every later replacement, after the one in progress (if any) has ended.
   void close_posting();

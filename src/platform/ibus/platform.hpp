@@ -19,7 +19,7 @@ bool ibus_session_available();
 std::optional<std::filesystem::path> config_directory();
 
 // Starts the IBus thread, which connects and registers our engines for as long as the platform
-// lives.
+// lives. At most one at a time in a process.
 std::unique_ptr<live::Platform> make_ibus_platform();
 
 }  // namespace imlovar::platform::ibus
