@@ -18,8 +18,8 @@ void tap_callback_letter(benchmark::State& state) {
   asio::thread_pool pool(1);
   auto app = std::make_shared<fakes::FakeApp>(pool.get_executor(), 10ms);
   TapCallback callback(app);
-  const KeyEvent letter{0, false, false, u"ш", false};
-  const KeyEvent escape{53, false, false, u"\x1b", false};
+  const KeyEvent letter{0, false, false, U"ш"};
+  const KeyEvent escape{key::ESCAPE, false, false, U"\x1b"};
   const auto word_length = state.range(0);
 
   // Warm up: the word's storage reaches its final size.
@@ -39,23 +39,12 @@ void tap_callback_letter(benchmark::State& state) {
 }
 BENCHMARK(tap_callback_letter)->Arg(8)->Arg(32);
 
-// The same for a key that is not looked at (the host's own event).
-void tap_callback_own_event(benchmark::State& state) {
-  asio::thread_pool pool(1);
-  auto app = std::make_shared<fakes::FakeApp>(pool.get_executor(), 10ms);
-  TapCallback callback(app);
-  const KeyEvent own{51, false, false, u"", true};
-  for (auto _ : state) callback.on_key(own);
-  pool.join();
-}
-BENCHMARK(tap_callback_own_event);
-
 // Allocations of a word that keeps growing: only when its storage grows.
 void tap_callback_growing_word(benchmark::State& state) {
   asio::thread_pool pool(1);
   auto app = std::make_shared<fakes::FakeApp>(pool.get_executor(), 10ms);
-  const KeyEvent letter{0, false, false, u"a", false};
-  const KeyEvent escape{53, false, false, u"\x1b", false};
+  const KeyEvent letter{0, false, false, U"a"};
+  const KeyEvent escape{key::ESCAPE, false, false, U"\x1b"};
   std::size_t allocations = 0;
   for (auto _ : state) {
     TapCallback callback(app);

@@ -56,7 +56,7 @@ void replacement_burst(benchmark::State& state) {
       batch->add_key(51, false);
     }
     batch->add_text("şahar ");
-    batch->post();
+    batch->post([] { return true; });
   }
 }
 BENCHMARK(replacement_burst)->Unit(benchmark::kMicrosecond);
@@ -91,7 +91,7 @@ void grab_hold_by_word_length(benchmark::State& state) {
         batch->add_key(51, false);
       }
       batch->add_text(text);
-      batch->post();
+      batch->post([] { return true; });
     }
     state.PauseTiming();
     while (XPending(d) > 0) {
@@ -115,7 +115,6 @@ class CountingSink final : public live::KeySink {
   void on_key(const live::KeyEvent& event) override {
     if (!event.text.empty()) keys.fetch_add(1);
   }
-  void on_disabled() override {}
   std::atomic<long> keys{0};
 };
 

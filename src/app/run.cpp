@@ -12,6 +12,7 @@
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
 #include "live/platform.hpp"
+#include "platform/factory.hpp"
 #include "shell/login_item/login_item.hpp"
 
 namespace imlovar::app {
@@ -56,6 +57,7 @@ int start(const Startup& startup) {
   register_login_item(builder, std::get<shell::Config>(config).identity.product_name);
   builder.manage(std::make_unique<live::TransformBridge>());
   builder.manage(std::make_unique<live::LiveMode>());
+  builder.platform(platform::make_platform());
   builder.commands(command_table());
   builder.setup(startup.setup);
   builder.on_window_event(on_window_event);

@@ -4,11 +4,10 @@
 // used from any thread: the tap keeps one, every word task keeps one, the commands get one.
 #pragma once
 
+#include <asio/any_io_executor.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <asio/any_io_executor.hpp>
 
 namespace imlovar::live {
 

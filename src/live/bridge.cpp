@@ -1,14 +1,13 @@
 #include "live/bridge.hpp"
 
-#include <utility>
-#include <vector>
-
-#include <pthread.h>
-
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "util/thread_name.hpp"
 
 namespace imlovar::live {
 
@@ -33,7 +32,7 @@ std::string request_payload(std::uint64_t id, const std::string& word) {
 
 TransformBridge::TransformBridge(Clock::duration timeout)
     : timeout_(timeout), timer_([this] {
-        pthread_setname_np(pthread_self(), "imlovar-timeout");
+        util::set_thread_name("imlovar-timeout");
         expire_overdue();
       }) {}
 
@@ -123,7 +122,7 @@ void TransformBridge::expire_overdue() {
 }
 
 asio::awaitable<std::optional<std::string>> TransformBridge::transform(AppHandle app,
-                                                                        std::string word) {
+                                                                       std::string word) {
   const auto executor = co_await asio::this_coro::executor;
 
   const std::uint64_t id = next_id_.fetch_add(1);
@@ -145,7 +144,8 @@ asio::awaitable<std::optional<std::string>> TransformBridge::transform(AppHandle
 
 void submit_transform(TransformBridge& bridge, std::uint64_t id, std::string output) {
   // Sent outside the lock; the channel has room, so this never blocks.
-  if (const auto channel = bridge.take(id)) channel->try_send(asio::error_code{}, std::move(output));
+  if (const auto channel = bridge.take(id))
+    channel->try_send(asio::error_code{}, std::move(output));
 }
 
 }  // namespace imlovar::live

@@ -1,6 +1,8 @@
 // The round trip of one word to the page and back: an event out, a command answer in.
 #pragma once
 
+#include <asio/awaitable.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,9 +16,6 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
-
-#include <asio/awaitable.hpp>
-#include <asio/experimental/concurrent_channel.hpp>
 
 #include "live/app.hpp"
 

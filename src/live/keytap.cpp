@@ -1,6 +1,5 @@
 #include "live/keytap.hpp"
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -8,24 +7,12 @@
 #include <system_error>
 #include <utility>
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-#include <utf8.h>
-
-#include "live/bridge.hpp"
 #include "live/guard.hpp"
-#include "live/replacer.hpp"
+#include "live/key_class.hpp"
 
 namespace imlovar::live {
 
 namespace {
-
-// The running tap's source, for re-enabling it from the callback. The next tap overwrites it.
-struct TapPort {
-  std::mutex mutex;
-  std::weak_ptr<KeyboardSource> source;
-};
-TapPort TAP_PORT;
 
 // The start-up report of one tap thread: running, or ended before it got there.
 class StartReport {
@@ -54,22 +41,6 @@ class StartReport {
   std::optional<bool> outcome_;
 };
 
-asio::awaitable<void> word_task(AppHandle app, FinishedWord word, std::uint64_t generation) {
-  auto output = co_await app->bridge().transform(app, word.text);
-  if (!output || *output == word.text) co_return;
-  // A key pressed after the word ended means the user moved on; leave the word alone. Asked
-  // again once the poster holds the keyboard: a key already typed may still be on its way.
-  const auto word_is_current = [generation] { return GENERATION.load() == generation; };
-  if (!word_is_current()) co_return;
-  replace_word(app->platform().poster(), word.char_count, *output, word.terminator, word_is_current);
-}
-
-bool is_word_end(char32_t c) {
-  return c == U' ' || WORD_END_PUNCTUATION.find(c) != std::u32string_view::npos;
-}
-
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 void run_tap(AppHandle app, KeyboardSource& source, StartReport& report) {
   TapCallback callback(std::move(app));
   const auto result = source.run(callback, [&report] { report.running(); });
@@ -80,10 +51,6 @@ void run_tap(AppHandle app, KeyboardSource& source, StartReport& report) {
 
 void tap_thread(AppHandle app, std::shared_ptr<KeyboardSource> source,
                 std::shared_ptr<StartReport> report) {
-  {
-    const std::lock_guard lock(TAP_PORT.mutex);
-    TAP_PORT.source = source;
-  }
   try {
     run_tap(std::move(app), *source, *report);
   } catch (...) {
@@ -94,43 +61,13 @@ void tap_thread(AppHandle app, std::shared_ptr<KeyboardSource> source,
 
 }  // namespace
 
-KeyClass classify(std::int64_t key_code, bool command, bool control, std::string_view text) {
-  if (command || control) return KeyClass::Reset();
-  if (key_code == BACKSPACE_KEY_CODE) return KeyClass::Backspace();
-  if (std::find(RESET_KEY_CODES.begin(), RESET_KEY_CODES.end(), key_code) !=
-      RESET_KEY_CODES.end()) {
-    return KeyClass::Reset();
-  }
-  if (text.empty() || !utf8::is_valid(text.begin(), text.end())) return KeyClass::Reset();
-  auto it = text.begin();
-  const char32_t c = utf8::unchecked::next(it);
-  if (it != text.end()) return KeyClass::Reset();
-  if (is_word_end(c)) return KeyClass::WordEnd(c);
-  if (is_control(c)) return KeyClass::Reset();
-  return KeyClass::Char(c);
-}
-
-void on_word(const AppHandle& app, FinishedWord word) {
-  if (word.char_count > MAX_REPLACED_WORD_CHARS) return;
-  const auto generation = GENERATION.load();
-  asio::co_spawn(app->runtime(), word_task(app, std::move(word), generation), asio::detached);
-}
-
-TapCallback::TapCallback(AppHandle app)
-    : app_(std::move(app)), queries_(app_->platform().queries()) {}
+TapCallback::TapCallback(AppHandle app) : app_(std::move(app)), platform_(app_->platform()) {}
 
 void TapCallback::on_key(const KeyEvent& event) {
-  if (event.own) return;
-  if (is_blocked(queries_)) return;
-  const KeyText text(event.text);
-  const auto key = classify(event.key_code, event.command, event.control, text.view());
+  if (is_blocked(platform_.queries(), platform_.blocked_app_ids())) return;
+  const auto key = classify(event.key_code, event.command, event.control, event.text);
   GENERATION.fetch_add(1);
   if (auto word = buffer_.push(key)) on_word(app_, std::move(*word));
-}
-
-void TapCallback::on_disabled() {
-  const std::lock_guard lock(TAP_PORT.mutex);
-  if (const auto source = TAP_PORT.source.lock()) source->reenable();
 }
 
 TapHandle::TapHandle(std::shared_ptr<KeyboardSource> source, std::thread thread)

@@ -1,11 +1,8 @@
 #include "live/replacer.hpp"
 
-#include <utf8.h>
-
 #include <string>
 
-#include "live/keytap.hpp"
-#include "live/utf.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::live {
 
@@ -16,17 +13,15 @@ bool replace_word(EventPoster& poster, std::size_t erase_count, std::string_view
   if (!batch->wait_for_earlier_keys() || !word_is_current()) return false;
   // One Backspace per character, and one more for the terminator typed after the word.
   for (std::size_t i = 0; i <= erase_count; ++i) {
-    if (!batch->add_key(BACKSPACE_KEY_CODE, true) || !batch->add_key(BACKSPACE_KEY_CODE, false)) {
+    if (!batch->add_key(key::BACKSPACE, true) || !batch->add_key(key::BACKSPACE, false)) {
       return false;
     }
   }
-  std::string replacement;
-  utf8::replace_invalid(output.begin(), output.end(), std::back_inserter(replacement),
-                        utf::REPLACEMENT_CHARACTER);
-  utf::append_utf8(replacement, terminator);
+  std::string replacement = util::utf::valid_utf8(output);
+  util::utf::append_utf8(replacement, terminator);
   if (!batch->add_text(replacement)) return false;
-  batch->post();
-  return true;
+  // Asked once more as the events go out, where the backend counts keys.
+  return batch->post(word_is_current);
 }
 
 }  // namespace imlovar::live

@@ -1,18 +1,17 @@
 #include "live/settings.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-#include <vector>
 
-#include "live/utf.hpp"
+#include "live/platform.hpp"
+#include "util/c_handle.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::live {
 
@@ -24,42 +23,10 @@ constexpr std::size_t MAX_SETTINGS_BYTES = 64 * 1024;
 constexpr std::string_view ON_TEXT = "{\"enabled\":true}";
 constexpr std::string_view OFF_TEXT = "{\"enabled\":false}";
 
-std::optional<std::filesystem::path> env_path(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::filesystem::path(value);
+bool is_regular_file(const util::UniqueFd& fd) {
+  struct stat status {};
+  return fd && fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
-
-std::optional<std::filesystem::path> user_database_home() {
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
-      found->pw_dir == nullptr || *found->pw_dir == '\0') {
-    return std::nullopt;
-  }
-  return std::filesystem::path(found->pw_dir);
-}
-
-// A descriptor that closes itself.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool is_regular_file() const {
-    struct stat status {};
-    return fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-  }
-
- private:
-  int fd_;
-};
 
 // Opening never waits: a FIFO or a device at the path is opened without blocking and then
 // refused, since only a regular file can hold the setting.
@@ -67,8 +34,8 @@ constexpr int NEVER_WAIT = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // The whole file, or nothing when it is not a readable regular file or too large to be ours.
 std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-  const Fd fd(open(path.c_str(), O_RDONLY | NEVER_WAIT));
-  if (!fd.is_regular_file()) return std::nullopt;
+  const util::UniqueFd fd(open(path.c_str(), O_RDONLY | NEVER_WAIT));
+  if (!is_regular_file(fd)) return std::nullopt;
   std::string bytes(MAX_SETTINGS_BYTES + 1, '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
@@ -85,8 +52,8 @@ std::optional<std::string> read_small_file(const std::filesystem::path& path) {
 
 // Replaces the contents of the regular file at `path` (creating it, 0666 before the umask).
 bool write_in_place(const std::filesystem::path& path, std::string_view text) {
-  const Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | NEVER_WAIT, 0666));
-  if (!fd.is_regular_file() || ftruncate(fd.get(), 0) != 0) return false;
+  const util::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | NEVER_WAIT, 0666));
+  if (!is_regular_file(fd) || ftruncate(fd.get(), 0) != 0) return false;
   while (!text.empty()) {
     const ssize_t n = write(fd.get(), text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
@@ -98,7 +65,7 @@ bool write_in_place(const std::filesystem::path& path, std::string_view text) {
 
 bool says_on(const std::filesystem::path& path) {
   const auto text = read_small_file(path);
-  if (!text || !utf::is_valid_utf8(*text)) return false;
+  if (!text || !util::utf::is_valid_utf8(*text)) return false;
   const auto json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return false;
   const auto enabled = json.find("enabled");
@@ -112,35 +79,15 @@ bool is_plain_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> home_directory() {
-  if (auto home = env_path("HOME")) return home;
-  return user_database_home();
-}
-
-std::optional<std::filesystem::path> config_directory() {
-#ifdef __APPLE__
-  const auto home = home_directory();
-  if (!home) return std::nullopt;
-  return *home / "Library" / "Application Support" / APP_IDENTIFIER;
-#else
-  if (auto xdg = env_path("XDG_CONFIG_HOME"); xdg && xdg->is_absolute()) {
-    return *xdg / APP_IDENTIFIER;
-  }
-  const auto home = home_directory();
-  if (!home) return std::nullopt;
-  return *home / ".config" / APP_IDENTIFIER;
-#endif
-}
-
-std::optional<std::filesystem::path> config_path(const App& /*app*/) {
-  const auto directory = config_directory();
+std::optional<std::filesystem::path> config_path(App& app) {
+  const auto directory = app.platform().config_directory();
   if (!directory) return std::nullopt;
   std::error_code ignored;
   std::filesystem::create_directories(*directory, ignored);
   return *directory / SETTINGS_FILE_NAME;
 }
 
-bool save_enabled(const App& app, bool enabled) {
+bool save_enabled(App& app, bool enabled) {
   const auto path = config_path(app);
   if (!path) return false;
   if (write_in_place(*path, enabled ? ON_TEXT : OFF_TEXT)) return true;
@@ -151,7 +98,7 @@ bool save_enabled(const App& app, bool enabled) {
   return !enabled && is_plain_file(*path) && std::filesystem::remove(*path, ignored);
 }
 
-bool config_enabled(const App& app) {
+bool config_enabled(App& app) {
   const auto path = config_path(app);
   return path && says_on(*path);
 }

@@ -11,21 +11,16 @@ namespace imlovar::live {
 inline constexpr std::string_view SETTINGS_FILE_NAME = "live-transform.json";
 inline constexpr std::string_view APP_IDENTIFIER = "uz.imlovar.desktop";
 
-// $HOME when set and not empty, else the user database's home directory.
-std::optional<std::filesystem::path> home_directory();
-
-// The application's configuration directory, without creating it.
-std::optional<std::filesystem::path> config_directory();
-
-// The settings file's path; creates its directory. Nothing when no home directory is known.
-std::optional<std::filesystem::path> config_path(const App& app);
+// The settings file's path in the platform's configuration folder; creates the folder. Nothing
+// when the platform knows no such folder (no home directory).
+std::optional<std::filesystem::path> config_path(App& app);
 
 // Records the state. False when the next start will not follow it: the file could not be
 // written (a read-only folder, a directory or a device at its path, no home directory).
-bool save_enabled(const App& app, bool enabled);
+bool save_enabled(App& app, bool enabled);
 
 // True when the file is a regular file holding a JSON object whose "enabled" is true; anything
 // else, and every failure, reads as off. Never waits (a FIFO at the path reads as off).
-bool config_enabled(const App& app);
+bool config_enabled(App& app);
 
 }  // namespace imlovar::live

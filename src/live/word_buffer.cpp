@@ -2,23 +2,23 @@
 
 #include <utility>
 
-#include "live/utf.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::live {
 
 std::optional<FinishedWord> WordBuffer::push(KeyClass key) {
   switch (key.kind()) {
     case KeyClass::Kind::Char:
-      utf::append_utf8(text_, key.scalar());
+      util::utf::append_utf8(text_, key.scalar());
       return std::nullopt;
     case KeyClass::Kind::Backspace:
-      if (!text_.empty()) text_.resize(text_.size() - utf::last_scalar_size(text_));
+      if (!text_.empty()) text_.resize(text_.size() - util::utf::last_scalar_size(text_));
       return std::nullopt;
     case KeyClass::Kind::WordEnd: {
       if (text_.empty()) return std::nullopt;
       FinishedWord word{std::move(text_), 0, key.scalar()};
       text_ = std::string();  // a moved-from string is only valid-but-unspecified
-      word.char_count = utf::scalar_count(word.text);
+      word.char_count = util::utf::scalar_count(word.text);
       return word;
     }
     case KeyClass::Kind::Reset:

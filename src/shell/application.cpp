@@ -49,6 +49,11 @@ Builder& Builder::commands(CommandTable table) {
   return *this;
 }
 
+Builder& Builder::platform(std::unique_ptr<live::Platform> platform) {
+  platform_ = std::move(platform);
+  return *this;
+}
+
 Builder& Builder::setup(SetupHook hook) {
   setup_ = std::move(hook);
   return *this;
@@ -64,13 +69,12 @@ std::variant<std::unique_ptr<Application>, std::string> Builder::build(Config co
   if (state_.find<live::LiveMode>() == nullptr) return "no LiveMode is managed";
   g_set_prgname(config.identity.identifier.c_str());
   g_set_application_name(config.identity.product_name.c_str());
-  // The keyboard pipeline, the shortcut and the tray fallback all speak X11; on a Wayland
-  // session GDK must still go through XWayland.
+  // The shortcut and the tray fallback speak X11; on a Wayland session GDK must still go
+  // through XWayland.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return "failed to initialize GTK: cannot open the display";
-  auto platform = live::make_platform();
-  if (!platform) return "no platform backend";
-  auto core = std::make_shared<AppCore>(std::move(state_), std::move(platform));
+  if (!platform_) return "no platform backend";
+  auto core = std::make_shared<AppCore>(std::move(state_), std::move(platform_));
   return std::unique_ptr<Application>(new Application(std::move(config), std::move(core),
                                                       std::move(commands_), std::move(setup_),
                                                       std::move(window_listener_)));

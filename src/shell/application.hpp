@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "live/app.hpp"
+#include "live/platform.hpp"
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/gobject.hpp"
@@ -48,6 +49,8 @@ class Builder {
     return *this;
   }
   Builder& commands(CommandTable table);
+  // The operating system's services for the live pipeline.
+  Builder& platform(std::unique_ptr<live::Platform> platform);
   Builder& setup(SetupHook hook);
   Builder& on_window_event(WindowListener listener);
 
@@ -56,6 +59,7 @@ class Builder {
 
  private:
   ManagedState state_;
+  std::unique_ptr<live::Platform> platform_;
   CommandTable commands_;
   SetupHook setup_;
   WindowListener window_listener_;

@@ -1,15 +1,15 @@
+#include "live/bridge.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <future>
-#include <thread>
 
 #include <asio/co_spawn.hpp>
 #include <asio/thread_pool.hpp>
 #include <asio/use_future.hpp>
+#include <future>
+#include <thread>
 
 #include "fakes.hpp"
-#include "live/bridge.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -91,7 +91,8 @@ TEST_F(BridgeTest, UnansweredRequestEndsWithoutOutputAtTheDefaultLimit) {
 TEST_F(BridgeTest, UnansweredRequestsAmongAnsweredOnesEachEndAtTheirLimit) {
   make_app(30ms);
   app_->on_request = [this](const fakes::Request& request) {
-    if (request.word.starts_with("answer")) submit_transform(bridge(), request.id, "ok " + request.word);
+    if (request.word.starts_with("answer"))
+      submit_transform(bridge(), request.id, "ok " + request.word);
     return true;
   };
   auto silent_first = transform("silent 1");

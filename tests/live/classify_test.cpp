@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "fakes.hpp"
-#include "live/keytap.hpp"
+#include "live/key_class.hpp"
+#include "live/word_buffer.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -14,7 +15,7 @@ struct ClassifyCase {
   std::int64_t key_code;
   bool command;
   bool control;
-  std::string text;
+  std::u32string text;
   KeyClass expected;
 };
 
@@ -28,54 +29,57 @@ TEST_P(ClassifyTest, GivesTheKeysClass) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, ClassifyTest,
     ::testing::Values(
-        ClassifyCase{"Letter", 0, false, false, "a", KeyClass::Char(U'a')},
-        ClassifyCase{"CyrillicLetter", 7, false, false, "ш", KeyClass::Char(U'ш')},
-        ClassifyCase{"NonBmpLetter", 0, false, false, "𝔸", KeyClass::Char(U'𝔸')},
-        ClassifyCase{"Digit", 18, false, false, "7", KeyClass::Char(U'7')},
-        ClassifyCase{"Apostrophe", 39, false, false, "'", KeyClass::Char(U'\'')},
-        ClassifyCase{"ModifierLetterTurnedComma", 0, false, false, "ʻ", KeyClass::Char(U'ʻ')},
-        ClassifyCase{"RightQuote", 0, false, false, "’", KeyClass::Char(U'’')},
-        ClassifyCase{"Hyphen", 27, false, false, "-", KeyClass::Char(U'-')},
-        ClassifyCase{"NoBreakSpace", 0, false, false, "\u00A0", KeyClass::Char(U'\u00A0')},
-        ClassifyCase{"ReplacementCharacter", 0, false, false, "\uFFFD", KeyClass::Char(U'\uFFFD')},
-        ClassifyCase{"Space", 49, false, false, " ", KeyClass::WordEnd(U' ')},
-        ClassifyCase{"SpaceByTextOnly", 0, false, false, " ", KeyClass::WordEnd(U' ')},
-        ClassifyCase{"FullStop", 47, false, false, ".", KeyClass::WordEnd(U'.')},
-        ClassifyCase{"Comma", 43, false, false, ",", KeyClass::WordEnd(U',')},
-        ClassifyCase{"Exclamation", 0, false, false, "!", KeyClass::WordEnd(U'!')},
-        ClassifyCase{"Question", 0, false, false, "?", KeyClass::WordEnd(U'?')},
-        ClassifyCase{"Semicolon", 0, false, false, ";", KeyClass::WordEnd(U';')},
-        ClassifyCase{"Colon", 0, false, false, ":", KeyClass::WordEnd(U':')},
-        ClassifyCase{"OtherScriptsFullStopIsAChar", 0, false, false, "。", KeyClass::Char(U'。')},
-        ClassifyCase{"Backspace", 51, false, false, "", KeyClass::Backspace()},
-        ClassifyCase{"BackspaceWhateverTheText", 51, false, false, "\b", KeyClass::Backspace()},
-        ClassifyCase{"CommandBackspaceResets", 51, true, false, "", KeyClass::Reset()},
-        ClassifyCase{"CommandV", 9, true, false, "v", KeyClass::Reset()},
-        ClassifyCase{"ControlA", 0, false, true, "a", KeyClass::Reset()},
-        ClassifyCase{"ControlSpace", 49, false, true, " ", KeyClass::Reset()},
-        ClassifyCase{"Return", 36, false, false, "\r", KeyClass::Reset()},
-        ClassifyCase{"Tab", 48, false, false, "\t", KeyClass::Reset()},
-        ClassifyCase{"Escape", 53, false, false, "\x1b", KeyClass::Reset()},
-        ClassifyCase{"KeypadEnter", 76, false, false, "\x03", KeyClass::Reset()},
-        ClassifyCase{"Home", 115, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"PageUp", 116, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"ForwardDelete", 117, false, false, "\x7f", KeyClass::Reset()},
-        ClassifyCase{"F4", 118, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"End", 119, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"F2", 120, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"PageDown", 121, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"LeftWithText", 123, false, false, "a", KeyClass::Reset()},
-        ClassifyCase{"Right", 124, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"Down", 125, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"Up", 126, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"NoText", 0, false, false, "", KeyClass::Reset()},
-        ClassifyCase{"TwoCharacters", 0, false, false, "ab", KeyClass::Reset()},
-        ClassifyCase{"TwoSpaces", 0, false, false, "  ", KeyClass::Reset()},
-        ClassifyCase{"ControlCharacter", 0, false, false, "\x01", KeyClass::Reset()},
-        ClassifyCase{"Delete", 0, false, false, "\x7f", KeyClass::Reset()},
-        ClassifyCase{"NextLine", 0, false, false, "\u0085", KeyClass::Reset()},
-        ClassifyCase{"LastC1", 0, false, false, "\u009F", KeyClass::Reset()},
-        ClassifyCase{"InvalidUtf8", 0, false, false, "\xC3", KeyClass::Reset()}),
+        ClassifyCase{"Letter", 0, false, false, U"a", KeyClass::Char(U'a')},
+        ClassifyCase{"CyrillicLetter", 7, false, false, U"ш", KeyClass::Char(U'ш')},
+        ClassifyCase{"NonBmpLetter", 0, false, false, U"𝔸", KeyClass::Char(U'𝔸')},
+        ClassifyCase{"Digit", 18, false, false, U"7", KeyClass::Char(U'7')},
+        ClassifyCase{"Apostrophe", 39, false, false, U"'", KeyClass::Char(U'\'')},
+        ClassifyCase{"ModifierLetterTurnedComma", 0, false, false, U"ʻ", KeyClass::Char(U'ʻ')},
+        ClassifyCase{"RightQuote", 0, false, false, U"’", KeyClass::Char(U'’')},
+        ClassifyCase{"Hyphen", 27, false, false, U"-", KeyClass::Char(U'-')},
+        ClassifyCase{"NoBreakSpace", 0, false, false, U"\u00A0", KeyClass::Char(U'\u00A0')},
+        ClassifyCase{"ReplacementCharacter", 0, false, false, U"\uFFFD", KeyClass::Char(U'\uFFFD')},
+        ClassifyCase{"Space", 49, false, false, U" ", KeyClass::WordEnd(U' ')},
+        ClassifyCase{"SpaceByTextOnly", 0, false, false, U" ", KeyClass::WordEnd(U' ')},
+        ClassifyCase{"FullStop", 47, false, false, U".", KeyClass::WordEnd(U'.')},
+        ClassifyCase{"Comma", 43, false, false, U",", KeyClass::WordEnd(U',')},
+        ClassifyCase{"Exclamation", 0, false, false, U"!", KeyClass::WordEnd(U'!')},
+        ClassifyCase{"Question", 0, false, false, U"?", KeyClass::WordEnd(U'?')},
+        ClassifyCase{"Semicolon", 0, false, false, U";", KeyClass::WordEnd(U';')},
+        ClassifyCase{"Colon", 0, false, false, U":", KeyClass::WordEnd(U':')},
+        ClassifyCase{"OtherScriptsFullStopIsAChar", 0, false, false, U"。", KeyClass::Char(U'。')},
+        ClassifyCase{"Backspace", 51, false, false, U"", KeyClass::Backspace()},
+        ClassifyCase{"BackspaceWhateverTheText", 51, false, false, U"\b", KeyClass::Backspace()},
+        ClassifyCase{"CommandBackspaceResets", 51, true, false, U"", KeyClass::Reset()},
+        ClassifyCase{"CommandV", 9, true, false, U"v", KeyClass::Reset()},
+        ClassifyCase{"ControlA", 0, false, true, U"a", KeyClass::Reset()},
+        ClassifyCase{"ControlSpace", 49, false, true, U" ", KeyClass::Reset()},
+        ClassifyCase{"Return", 36, false, false, U"\r", KeyClass::Reset()},
+        ClassifyCase{"Tab", 48, false, false, U"\t", KeyClass::Reset()},
+        ClassifyCase{"Escape", 53, false, false, U"\x1b", KeyClass::Reset()},
+        ClassifyCase{"KeypadEnter", 76, false, false, U"\x03", KeyClass::Reset()},
+        ClassifyCase{"Home", 115, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"PageUp", 116, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"ForwardDelete", 117, false, false, U"\x7f", KeyClass::Reset()},
+        ClassifyCase{"F4", 118, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"End", 119, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"F2", 120, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"PageDown", 121, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"LeftWithText", 123, false, false, U"a", KeyClass::Reset()},
+        ClassifyCase{"Right", 124, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"Down", 125, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"Up", 126, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"NoText", 0, false, false, U"", KeyClass::Reset()},
+        ClassifyCase{"TwoCharacters", 0, false, false, U"ab", KeyClass::Reset()},
+        ClassifyCase{"TwoSpaces", 0, false, false, U"  ", KeyClass::Reset()},
+        ClassifyCase{"ControlCharacter", 0, false, false, U"\x01", KeyClass::Reset()},
+        ClassifyCase{"Delete", 0, false, false, U"\x7f", KeyClass::Reset()},
+        ClassifyCase{"NextLine", 0, false, false, U"\u0085", KeyClass::Reset()},
+        ClassifyCase{"LastC1", 0, false, false, U"\u009F", KeyClass::Reset()},
+        ClassifyCase{"LoneSurrogate", 0, false, false, std::u32string(1, char32_t{0xD800}),
+                     KeyClass::Char(U'\uFFFD')},
+        ClassifyCase{"BeyondUnicode", 0, false, false, std::u32string(1, char32_t{0x110000}),
+                     KeyClass::Char(U'\uFFFD')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 FinishedWord word(std::string text, std::size_t count, char32_t terminator) {
@@ -109,49 +113,49 @@ TEST_P(WordBufferTest, YieldsFinishedWords) {
 using K = KeyClass;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, WordBufferTest,
-    ::testing::Values(
-        BufferCase{"WordAndSpace", {K::Char(U'a'), K::Char(U'b'), K::Char(U'c'), K::WordEnd(U' ')},
-                   {word("abc", 3, U' ')}, ""},
-        BufferCase{"SecondSpaceYieldsNothing",
-                   {K::Char(U'a'), K::WordEnd(U' '), K::WordEnd(U' ')}, {word("a", 1, U' ')}, ""},
-        BufferCase{"BackspaceInside",
-                   {K::Char(U'a'), K::Char(U'b'), K::Backspace(), K::Char(U'c'), K::WordEnd(U'.')},
-                   {word("ac", 2, U'.')}, ""},
-        BufferCase{"BackspaceOnEmptyDoesNotRestore",
-                   {K::Char(U'x'), K::WordEnd(U' '), K::Backspace(), K::Char(U'y')},
-                   {word("x", 1, U' ')}, "y"},
-        BufferCase{"ApostropheStays",
-                   {K::Char(U'o'), K::Char(U'\''), K::Char(U'z'), K::WordEnd(U' ')},
-                   {word("o'z", 3, U' ')}, ""},
-        BufferCase{"CyrillicCountsCharacters",
-                   {K::Char(U'ш'), K::Char(U'а'), K::Char(U'ҳ'), K::Char(U'а'), K::Char(U'р'),
-                    K::WordEnd(U',')},
-                   {word("шаҳар", 5, U',')}, ""},
-        BufferCase{"NonBmpCountsOnce", {K::Char(U'a'), K::Char(U'😀'), K::WordEnd(U'!')},
-                   {word("a😀", 2, U'!')}, ""},
-        BufferCase{"BackspaceRemovesAWholeNonBmpCharacter",
-                   {K::Char(U'a'), K::Char(U'😀'), K::Backspace()}, {}, "a"},
-        BufferCase{"ResetDropsThePartialWord",
-                   {K::Char(U'a'), K::Char(U'b'), K::Reset(), K::WordEnd(U' ')}, {}, ""},
-        BufferCase{"WordsInARow",
-                   {K::Char(U'a'), K::WordEnd(U' '), K::Char(U'b'), K::WordEnd(U'?')},
-                   {word("a", 1, U' '), word("b", 1, U'?')}, ""}),
+    ::testing::Values(BufferCase{"WordAndSpace",
+                                 {K::Char(U'a'), K::Char(U'b'), K::Char(U'c'), K::WordEnd(U' ')},
+                                 {word("abc", 3, U' ')},
+                                 ""},
+                      BufferCase{"SecondSpaceYieldsNothing",
+                                 {K::Char(U'a'), K::WordEnd(U' '), K::WordEnd(U' ')},
+                                 {word("a", 1, U' ')},
+                                 ""},
+                      BufferCase{"BackspaceInside",
+                                 {K::Char(U'a'), K::Char(U'b'), K::Backspace(), K::Char(U'c'),
+                                  K::WordEnd(U'.')},
+                                 {word("ac", 2, U'.')},
+                                 ""},
+                      BufferCase{"BackspaceOnEmptyDoesNotRestore",
+                                 {K::Char(U'x'), K::WordEnd(U' '), K::Backspace(), K::Char(U'y')},
+                                 {word("x", 1, U' ')},
+                                 "y"},
+                      BufferCase{"ApostropheStays",
+                                 {K::Char(U'o'), K::Char(U'\''), K::Char(U'z'), K::WordEnd(U' ')},
+                                 {word("o'z", 3, U' ')},
+                                 ""},
+                      BufferCase{"CyrillicCountsCharacters",
+                                 {K::Char(U'ш'), K::Char(U'а'), K::Char(U'ҳ'), K::Char(U'а'),
+                                  K::Char(U'р'), K::WordEnd(U',')},
+                                 {word("шаҳар", 5, U',')},
+                                 ""},
+                      BufferCase{"NonBmpCountsOnce",
+                                 {K::Char(U'a'), K::Char(U'😀'), K::WordEnd(U'!')},
+                                 {word("a😀", 2, U'!')},
+                                 ""},
+                      BufferCase{"BackspaceRemovesAWholeNonBmpCharacter",
+                                 {K::Char(U'a'), K::Char(U'😀'), K::Backspace()},
+                                 {},
+                                 "a"},
+                      BufferCase{"ResetDropsThePartialWord",
+                                 {K::Char(U'a'), K::Char(U'b'), K::Reset(), K::WordEnd(U' ')},
+                                 {},
+                                 ""},
+                      BufferCase{"WordsInARow",
+                                 {K::Char(U'a'), K::WordEnd(U' '), K::Char(U'b'), K::WordEnd(U'?')},
+                                 {word("a", 1, U' '), word("b", 1, U'?')},
+                                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(KeyText, TakesAtMostEightUnitsAndReplacesUnpairedSurrogates) {
-  EXPECT_EQ(KeyText(u"abcdefghij").view(), "abcdefgh");
-  EXPECT_EQ(KeyText(u"\xD83D").view(), "\uFFFD");
-  EXPECT_EQ(KeyText(u"\xDE00x").view(), "\uFFFDx");
-  EXPECT_EQ(KeyText(u"\xD83D\xDE00").view(), "😀");
-  EXPECT_EQ(KeyText(u"").view(), "");
-  // A pair cut by the eighth unit leaves a lone high surrogate.
-  EXPECT_EQ(KeyText(u"1234567\xD83D\xDE00").view(), "1234567\uFFFD");
-}
-
-TEST(KeyText, ReachesClassifyAsOneCharacter) {
-  EXPECT_EQ(classify(0, false, false, KeyText(u"\xD83D\xDE00").view()), KeyClass::Char(U'😀'));
-  EXPECT_EQ(classify(0, false, false, KeyText(u"\xDC00").view()), KeyClass::Char(U'\uFFFD'));
-}
 
 }  // namespace
 }  // namespace imlovar::live

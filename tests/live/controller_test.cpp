@@ -1,14 +1,14 @@
+#include "live/controller.hpp"
+
 #include <gtest/gtest.h>
 
+#include <asio/thread_pool.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <latch>
 #include <thread>
 
-#include <asio/thread_pool.hpp>
-
 #include "fakes.hpp"
-#include "live/controller.hpp"
 #include "live/settings.hpp"
 
 namespace imlovar::live {
@@ -25,7 +25,7 @@ class LiveModeTest : public ::testing::Test {
   LiveModeTest() {
     std::string pattern = (fs::path(::testing::TempDir()) / "imlovar-live-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    app_->fake_platform().set_config_directory(root_ / "uz.imlovar.desktop");
   }
   ~LiveModeTest() override {
     app_->live_mode().stop();
@@ -46,7 +46,8 @@ class LiveModeTest : public ::testing::Test {
 
   fs::path root_;
   asio::thread_pool pool_{2};
-  std::shared_ptr<fakes::FakeApp> app_ = std::make_shared<fakes::FakeApp>(pool_.get_executor(), 10ms);
+  std::shared_ptr<fakes::FakeApp> app_ =
+      std::make_shared<fakes::FakeApp>(pool_.get_executor(), 10ms);
 };
 
 enum class Permission { NotAsked, Granted, Missing };
@@ -62,7 +63,8 @@ struct OutcomeCase {
   bool settings_opened;
 };
 
-class SetLiveTransformTest : public LiveModeTest, public ::testing::WithParamInterface<OutcomeCase> {};
+class SetLiveTransformTest : public LiveModeTest,
+                             public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(SetLiveTransformTest, Outcome) {
   const auto& c = GetParam();
@@ -93,11 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SetLiveTransformTest,
     ::testing::Values(
         OutcomeCase{"OnWhileOn", true, true, Permission::NotAsked, true, true, ON_TEXT, false},
-        OutcomeCase{"OnGrantedStarts", true, false, Permission::Granted, true, true, ON_TEXT, false},
-        OutcomeCase{"OnGrantedTapFails", true, false, Permission::Granted, false, false, OFF_TEXT, false},
-        OutcomeCase{"OnPermissionMissing", true, false, Permission::Missing, true, false, OFF_TEXT, true},
+        OutcomeCase{"OnGrantedStarts", true, false, Permission::Granted, true, true, ON_TEXT,
+                    false},
+        OutcomeCase{"OnGrantedTapFails", true, false, Permission::Granted, false, false, OFF_TEXT,
+                    false},
+        OutcomeCase{"OnPermissionMissing", true, false, Permission::Missing, true, false, OFF_TEXT,
+                    true},
         OutcomeCase{"OffWhileOn", false, true, Permission::NotAsked, true, false, OFF_TEXT, false},
-        OutcomeCase{"OffWhileOff", false, false, Permission::NotAsked, true, false, OFF_TEXT, false}),
+        OutcomeCase{"OffWhileOff", false, false, Permission::NotAsked, true, false, OFF_TEXT,
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveModeTest, EveryRefusedCallOpensTheSettingsAgain) {

@@ -20,7 +20,7 @@ void PrintTo(const FinishedWord& word, std::ostream* os) {
 
 namespace imlovar::live::fakes {
 
-ScriptedKey typed(std::u16string text) {
+ScriptedKey typed(std::u32string text) {
   ScriptedKey key;
   key.text = std::move(text);
   return key;
@@ -40,12 +40,9 @@ bool KeyFeed::press(ScriptedKey key) {
   return changed_.wait_for(lock, HANG_GUARD, [&] { return handled_ >= mine; });
 }
 
-bool KeyFeed::type(std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t units = 1;
-    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) units = 2;
-    if (!press(typed(std::u16string(text.substr(i, units))))) return false;
-    i += units - 1;
+bool KeyFeed::type(std::u32string_view text) {
+  for (const char32_t c : text) {
+    if (!press(typed(std::u32string(1, c)))) return false;
   }
   return true;
 }
@@ -58,11 +55,6 @@ void KeyFeed::fail_runs(std::optional<KeyboardSource::RunResult> result) {
 void KeyFeed::throw_in_runs() {
   const std::lock_guard lock(mutex_);
   throws_ = true;
-}
-
-int KeyFeed::reenable_count() const {
-  const std::lock_guard lock(mutex_);
-  return reenabled_;
 }
 
 int KeyFeed::running() const {
@@ -92,11 +84,7 @@ KeyboardSource::RunResult FakeKeyboardSource::run(KeySink& sink,
     auto key = std::move(feed.queue_.front());
     feed.queue_.pop_front();
     lock.unlock();
-    if (key.disable) {
-      sink.on_disabled();
-    } else {
-      sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text, key.own});
-    }
+    sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text});
     lock.lock();
     ++feed.handled_;
     feed.changed_.notify_all();
@@ -109,11 +97,6 @@ void FakeKeyboardSource::stop() {
   const std::lock_guard lock(feed_->mutex_);
   stopped_ = true;
   feed_->changed_.notify_all();
-}
-
-void FakeKeyboardSource::reenable() {
-  const std::lock_guard lock(feed_->mutex_);
-  ++feed_->reenabled_;
 }
 
 void PrintTo(const Posted& posted, std::ostream* os) {
@@ -146,10 +129,13 @@ class FakeBatch final : public EventBatch {
     ++poster_.waits;
     return poster_.on_wait ? poster_.on_wait() : true;
   }
-  void post() override {
+  bool post(const std::function<bool()>& still_current) override {
+    ++poster_.currency_checks;
+    if (!still_current()) return false;
     const std::lock_guard lock(poster_.mutex_);
     poster_.posted_.insert(poster_.posted_.end(), made_.begin(), made_.end());
     made_.clear();
+    return true;
   }
 
  private:
@@ -194,6 +180,16 @@ void FakeQueries::open_accessibility_settings() { ++settings_opened; }
 void FakeQueries::set_frontmost(std::optional<std::string> id) {
   const std::lock_guard lock(mutex_);
   frontmost_ = std::move(id);
+}
+
+std::optional<std::filesystem::path> FakePlatform::config_directory() const {
+  const std::lock_guard lock(mutex_);
+  return config_directory_;
+}
+
+void FakePlatform::set_config_directory(std::optional<std::filesystem::path> directory) {
+  const std::lock_guard lock(mutex_);
+  config_directory_ = std::move(directory);
 }
 
 std::unique_ptr<KeyboardSource> FakePlatform::make_keyboard_source() {

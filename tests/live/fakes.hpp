@@ -1,11 +1,14 @@
 // Fakes of the application and the platform for the live pipeline's tests and benchmarks.
 #pragma once
 
+#include <array>
+#include <asio/any_io_executor.hpp>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,11 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include <asio/any_io_executor.hpp>
-
 #include "live/app.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
+#include "live/live_mode.hpp"
 #include "live/platform.hpp"
 #include "live/word_buffer.hpp"
 
@@ -34,16 +36,14 @@ namespace imlovar::live::fakes {
 // Long enough to mean "hung", never a measure of speed.
 inline constexpr std::chrono::seconds HANG_GUARD{20};
 
-// One event as a keyboard source would report it; `disable` reports the source switched off.
+// One key press as a keyboard source would report it.
 struct ScriptedKey {
   std::int64_t key_code = 0;
-  std::u16string text;
+  std::u32string text;
   bool command = false;
   bool control = false;
-  bool own = false;
-  bool disable = false;
 };
-ScriptedKey typed(std::u16string text);
+ScriptedKey typed(std::u32string text);
 ScriptedKey pressed(std::int64_t key_code);
 
 // The keys every fake keyboard source of one platform delivers, each on its source's thread.
@@ -51,14 +51,13 @@ class KeyFeed {
  public:
   // Hands one key to a running source and waits until its sink has handled it.
   bool press(ScriptedKey key);
-  // One key per UTF-16 unit (surrogate pairs stay together).
-  bool type(std::u16string_view text);
+  // One key per character.
+  bool type(std::u32string_view text);
 
   // The next runs fail with this result instead of running.
   void fail_runs(std::optional<KeyboardSource::RunResult> result);
   // The next runs throw before they report running.
   void throw_in_runs();
-  int reenable_count() const;
   int running() const;
   int runs() const;
 
@@ -71,7 +70,6 @@ class KeyFeed {
   std::uint64_t handled_ = 0;
   std::optional<KeyboardSource::RunResult> failure_;
   bool throws_ = false;
-  int reenabled_ = 0;
   int running_ = 0;
   int runs_ = 0;
 };
@@ -81,7 +79,6 @@ class FakeKeyboardSource final : public KeyboardSource {
   explicit FakeKeyboardSource(std::shared_ptr<KeyFeed> feed) : feed_(std::move(feed)) {}
   RunResult run(KeySink& sink, const std::function<void()>& ready) override;
   void stop() override;
-  void reenable() override;
 
  private:
   std::shared_ptr<KeyFeed> feed_;
@@ -111,6 +108,8 @@ class FakePoster final : public EventPoster {
   // Stands for the wait for keys typed before the batch; its answer is the wait's. Set before use.
   std::function<bool()> on_wait;
   std::atomic<int> waits{0};
+  // How often a batch asked whether its word was still current as it posted.
+  std::atomic<int> currency_checks{0};
 
  private:
   friend class FakeBatch;
@@ -144,10 +143,22 @@ class FakePlatform final : public Platform {
   std::unique_ptr<KeyboardSource> make_keyboard_source() override;
   EventPoster& poster() override { return poster_; }
   SystemQueries& queries() override { return queries_; }
+  std::span<const std::string_view> blocked_app_ids() const override { return BLOCKED_IDS; }
+  std::string_view permission_hint() const override { return "Grant the fake permission."; }
+  // A folder of the test's choosing; nothing means no home directory.
+  std::optional<std::filesystem::path> config_directory() const override;
+  void set_config_directory(std::optional<std::filesystem::path> directory);
+
+  static constexpr std::array<std::string_view, 2> BLOCKED_IDS = {"com.example.Terminal",
+                                                                  "org.example.term"};
 
   std::shared_ptr<KeyFeed> feed = std::make_shared<KeyFeed>();
   FakePoster poster_;
   FakeQueries queries_;
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::filesystem::path> config_directory_;
 };
 
 struct Request {

@@ -1,7 +1,11 @@
+#include "live/guard.hpp"
+
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 #include "fakes.hpp"
-#include "live/guard.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -15,11 +19,13 @@ struct GuardCase {
 
 class IsBlockedTest : public ::testing::TestWithParam<GuardCase> {};
 
+constexpr std::array<std::string_view, 2> BLOCKED = {"com.example.Terminal", "org.example.term"};
+
 TEST_P(IsBlockedTest, Answers) {
   fakes::FakeQueries queries;
   queries.secure = GetParam().secure;
   queries.set_frontmost(GetParam().frontmost);
-  EXPECT_EQ(is_blocked(queries), GetParam().blocked);
+  EXPECT_EQ(is_blocked(queries, BLOCKED), GetParam().blocked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -29,29 +35,24 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"Editor", false, "org.gnome.gedit", false},
                       GuardCase{"NothingInFront", false, std::nullopt, false},
                       GuardCase{"EmptyId", false, "", false},
-#ifdef __APPLE__
-                      GuardCase{"Terminal", false, "com.apple.Terminal", true},
-                      GuardCase{"Iterm", false, "com.googlecode.iterm2", true},
-                      GuardCase{"Prefix", false, "com.apple.Terminal2", false},
-                      GuardCase{"Case", false, "com.apple.terminal", false},
-#else
-                      GuardCase{"XTerm", false, "XTerm", true},
-                      GuardCase{"GnomeTerminal", false, "Gnome-terminal", true},
-                      GuardCase{"Kitty", false, "kitty", true},
-                      GuardCase{"WezTerm", false, "org.wezfurlong.wezterm", true},
-                      GuardCase{"Foot", false, "foot", true},
-                      GuardCase{"OtherCase", false, "xterm", false},
-                      GuardCase{"Prefix", false, "XTerm2", false},
-                      GuardCase{"Contains", false, "MyXTermClone", false},
-#endif
-                      GuardCase{"Browser", false, "Chromium", false}),
+                      GuardCase{"FirstBlocked", false, "com.example.Terminal", true},
+                      GuardCase{"SecondBlocked", false, "org.example.term", true},
+                      GuardCase{"OtherCase", false, "com.example.terminal", false},
+                      GuardCase{"Prefix", false, "com.example.Terminal2", false},
+                      GuardCase{"Contains", false, "my.org.example.term", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IsBlocked, DoesNotAskForTheFrontAppWhileSecureInputIsOn) {
   fakes::FakeQueries queries;
   queries.secure = true;
-  EXPECT_TRUE(is_blocked(queries));
+  EXPECT_TRUE(is_blocked(queries, BLOCKED));
   EXPECT_EQ(queries.frontmost_queries, 0);
+}
+
+TEST(IsBlocked, NothingIsBlockedByAnEmptyList) {
+  fakes::FakeQueries queries;
+  queries.set_frontmost("com.example.Terminal");
+  EXPECT_FALSE(is_blocked(queries, {}));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "live/replacer.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "fakes.hpp"
-#include "live/replacer.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -46,16 +47,16 @@ TEST_P(ReplaceWordTest, ErasesWordAndTerminatorThenTypesOneEvent) {
   EXPECT_EQ(poster.posted(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, ReplaceWordTest,
-    ::testing::Values(
-        ReplaceCase{"FourToFive", 4, "şahar", U' ', then(backspaces(5), text_event("şahar "))},
-        ReplaceCase{"KeepsFullStop", 6, "özbek", U'.', then(backspaces(7), text_event("özbek."))},
-        ReplaceCase{"EmptyOutputTypesOnlyTheTerminator", 3, "", U',',
-                    then(backspaces(4), text_event(","))},
-        ReplaceCase{"NonBmpIsOneBackspace", 2, "a😀", U' ',
-                    then(backspaces(3), text_event("a😀 "))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Words, ReplaceWordTest,
+                         ::testing::Values(ReplaceCase{"FourToFive", 4, "şahar", U' ',
+                                                       then(backspaces(5), text_event("şahar "))},
+                                           ReplaceCase{"KeepsFullStop", 6, "özbek", U'.',
+                                                       then(backspaces(7), text_event("özbek."))},
+                                           ReplaceCase{"EmptyOutputTypesOnlyTheTerminator", 3, "",
+                                                       U',', then(backspaces(4), text_event(","))},
+                                           ReplaceCase{"NonBmpIsOneBackspace", 2, "a😀", U' ',
+                                                       then(backspaces(3), text_event("a😀 "))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {
   FakePoster poster;
@@ -116,13 +117,12 @@ TEST_P(ReplaceWordGateTest, PostsOnlyWhenEarlierKeysWereSeenAndTheWordIsStillCur
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gate, ReplaceWordGateTest,
-    ::testing::Values(GateCase{"SeenAndCurrent", true, true, true},
-                      GateCase{"SeenButTypedOn", true, false, false},
-                      GateCase{"NotConfirmed", false, true, false},
-                      GateCase{"NeitherSeenNorCurrent", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gate, ReplaceWordGateTest,
+                         ::testing::Values(GateCase{"SeenAndCurrent", true, true, true},
+                                           GateCase{"SeenButTypedOn", true, false, false},
+                                           GateCase{"NotConfirmed", false, true, false},
+                                           GateCase{"NeitherSeenNorCurrent", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A key typed just before the burst is counted only once the wait is over, so the question
 // must come after it.

@@ -25,8 +25,7 @@ class SettingsTest : public ::testing::Test {
   SettingsTest() {
     std::string pattern = (fs::path(::testing::TempDir()) / "imlovar-settings-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    setenv("HOME", (root_ / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
+    app_.fake_platform().set_config_directory(root_ / "config" / "uz.imlovar.desktop");
   }
   ~SettingsTest() override {
     std::error_code ignored;
@@ -34,7 +33,7 @@ class SettingsTest : public ::testing::Test {
     pool_.join();
   }
 
-  fs::path file() const { return root_ / "xdg" / "uz.imlovar.desktop" / "live-transform.json"; }
+  fs::path file() const { return root_ / "config" / "uz.imlovar.desktop" / "live-transform.json"; }
 
   void write_file(std::string_view bytes) {
     fs::create_directories(file().parent_path());
@@ -52,30 +51,18 @@ class SettingsTest : public ::testing::Test {
   fakes::FakeApp app_{pool_.get_executor(), 1h};
 };
 
-TEST_F(SettingsTest, PathIsUnderXdgConfigHomeAndItsFolderIsCreated) {
+TEST_F(SettingsTest, PathIsInThePlatformsFolderWhichIsCreated) {
   EXPECT_FALSE(fs::exists(file().parent_path()));
   EXPECT_EQ(config_path(app_), file());
   EXPECT_TRUE(fs::is_directory(file().parent_path()));
   EXPECT_FALSE(fs::exists(file()));
 }
 
-TEST_F(SettingsTest, RelativeOrEmptyXdgConfigHomeFallsBackToHome) {
-  const auto expected = root_ / "home" / ".config" / "uz.imlovar.desktop" / "live-transform.json";
-  setenv("XDG_CONFIG_HOME", "relative/config", 1);
-  EXPECT_EQ(config_path(app_), expected);
-  setenv("XDG_CONFIG_HOME", "", 1);
-  EXPECT_EQ(config_path(app_), expected);
-  unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(config_path(app_), expected);
-  EXPECT_TRUE(fs::is_directory(expected.parent_path()));
-}
-
-TEST_F(SettingsTest, WithoutHomeTheUserDatabaseDecides) {
-  unsetenv("XDG_CONFIG_HOME");
-  setenv("HOME", "", 1);
-  const passwd* user = getpwuid(getuid());
-  ASSERT_NE(user, nullptr);
-  EXPECT_EQ(config_directory(), fs::path(user->pw_dir) / ".config" / "uz.imlovar.desktop");
+TEST_F(SettingsTest, WithoutAFolderNothingIsStoredAndEverythingReadsOff) {
+  app_.fake_platform().set_config_directory(std::nullopt);
+  EXPECT_EQ(config_path(app_), std::nullopt);
+  EXPECT_FALSE(save_enabled(app_, true));
+  EXPECT_FALSE(config_enabled(app_));
 }
 
 TEST_F(SettingsTest, WritesExactlyTheOnAndOffTexts) {

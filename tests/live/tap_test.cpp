@@ -17,11 +17,6 @@ using ::testing::IsEmpty;
 
 auto word_is(const char* word) { return Field(&fakes::Request::word, word); }
 
-fakes::ScriptedKey own(fakes::ScriptedKey key) {
-  key.own = true;
-  return key;
-}
-
 class TapTest : public ::testing::Test {
  protected:
   ~TapTest() override {
@@ -50,30 +45,18 @@ class TapTest : public ::testing::Test {
 
   asio::thread_pool pool_{2};
   // Nobody answers; the short limit only lets the pool drain quickly.
-  std::shared_ptr<fakes::FakeApp> app_ = std::make_shared<fakes::FakeApp>(pool_.get_executor(), 10ms);
+  std::shared_ptr<fakes::FakeApp> app_ =
+      std::make_shared<fakes::FakeApp>(pool_.get_executor(), 10ms);
   std::optional<TapHandle> tap_;
 };
 
 TEST_F(TapTest, SendsAFinishedWordToThePageAndCountsEveryKey) {
   start();
   const auto before = GENERATION.load();
-  ASSERT_TRUE(keys().type(u"шаҳар "));
-  ASSERT_TRUE(keys().press(fakes::pressed(123)));  // Left: reset, still counted
+  ASSERT_TRUE(keys().type(U"шаҳар "));
+  ASSERT_TRUE(keys().press(fakes::pressed(key::LEFT)));  // Left: reset, still counted
   EXPECT_EQ(GENERATION.load(), before + 7);
   EXPECT_THAT(words(1), ElementsAre(word_is("шаҳар")));
-}
-
-TEST_F(TapTest, OwnEventsNeitherReachTheBufferNorCount) {
-  start();
-  ASSERT_TRUE(keys().type(u"ab"));
-  const auto before = GENERATION.load();
-  ASSERT_TRUE(keys().press(own(fakes::pressed(BACKSPACE_KEY_CODE))));
-  ASSERT_TRUE(keys().press(own(fakes::typed(u"x"))));
-  ASSERT_TRUE(keys().press(own(fakes::typed(u" "))));
-  ASSERT_TRUE(keys().press(own(fakes::pressed(53))));
-  EXPECT_EQ(GENERATION.load(), before);
-  ASSERT_TRUE(keys().type(u"c "));
-  EXPECT_THAT(words(1), ElementsAre(word_is("abc")));
 }
 
 struct BlockCase {
@@ -86,56 +69,35 @@ class BlockedTapTest : public TapTest, public ::testing::WithParamInterface<Bloc
 
 TEST_P(BlockedTapTest, KeysWhileBlockedAreIgnoredAndThePartialWordSurvives) {
   start();
-  ASSERT_TRUE(keys().type(u"ab"));
+  ASSERT_TRUE(keys().type(U"ab"));
   queries().secure = GetParam().secure;
   queries().set_frontmost(GetParam().frontmost);
   const auto before = GENERATION.load();
-  ASSERT_TRUE(keys().type(u"xy z"));
-  ASSERT_TRUE(keys().press(fakes::pressed(BACKSPACE_KEY_CODE)));
-  ASSERT_TRUE(keys().press(fakes::pressed(36)));
+  ASSERT_TRUE(keys().type(U"xy z"));
+  ASSERT_TRUE(keys().press(fakes::pressed(key::BACKSPACE)));
+  ASSERT_TRUE(keys().press(fakes::pressed(key::RETURN)));
   EXPECT_EQ(GENERATION.load(), before);
   queries().secure = false;
   queries().set_frontmost("org.gnome.gedit");
-  ASSERT_TRUE(keys().type(u"c "));
+  ASSERT_TRUE(keys().type(U"c "));
   EXPECT_THAT(words(1), ElementsAre(word_is("abc")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, BlockedTapTest,
                          ::testing::Values(BlockCase{"SecureInput", true, "org.gnome.gedit"},
-                                           BlockCase{"Terminal", false, std::string(BLOCKED_BUNDLE_IDS[0])}),
+                                           BlockCase{
+                                               "Terminal", false,
+                                               std::string(fakes::FakePlatform::BLOCKED_IDS[0])}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TapTest, StopDropsThePartialWordAndTheNextTapStartsEmpty) {
   start();
-  ASSERT_TRUE(keys().type(u"ab"));
+  ASSERT_TRUE(keys().type(U"ab"));
   stop();
   EXPECT_EQ(keys().running(), 0);
   start();
-  ASSERT_TRUE(keys().type(u"c "));
+  ASSERT_TRUE(keys().type(U"c "));
   EXPECT_THAT(words(1), ElementsAre(word_is("c")));
-}
-
-TEST_F(TapTest, DisabledSourceIsSwitchedBackOnAndTypingGoesOn) {
-  start();
-  ASSERT_TRUE(keys().type(u"a"));
-  const auto before = GENERATION.load();
-  fakes::ScriptedKey disabled;
-  disabled.disable = true;
-  ASSERT_TRUE(keys().press(disabled));
-  EXPECT_EQ(keys().reenable_count(), 1);
-  EXPECT_EQ(GENERATION.load(), before);
-  ASSERT_TRUE(keys().type(u"b."));
-  EXPECT_THAT(words(1), ElementsAre(word_is("ab")));
-}
-
-TEST_F(TapTest, ReenablesTheCurrentTapAfterARestart) {
-  start();
-  stop();
-  start();
-  fakes::ScriptedKey disabled;
-  disabled.disable = true;
-  ASSERT_TRUE(keys().press(disabled));
-  EXPECT_EQ(keys().reenable_count(), 1);
 }
 
 TEST_F(TapTest, StartFailsQuietlyWhenTheKeyboardCannotBeObserved) {
@@ -164,7 +126,7 @@ TEST_F(TapTest, NothingTypedIsWrittenToTheTerminal) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   start();
-  ASSERT_TRUE(keys().type(u"secret word "));
+  ASSERT_TRUE(keys().type(U"secret word "));
   words(2);
   stop();
   pool_.join();

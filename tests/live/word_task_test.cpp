@@ -55,7 +55,8 @@ TEST_F(WordTaskTest, RetypesAWordTheAnswerChanges) {
   fakes::FakePage page(app_->bridge(), [](const std::string&) { return "şahar"; });
   page.listen(*app_);
   EXPECT_EQ(finish("shahar", 6, U' '), backspaces_then(7, "şahar "));
-  EXPECT_THAT(app_->requests(), ::testing::ElementsAre(::testing::Field(&fakes::Request::word, "shahar")));
+  EXPECT_THAT(app_->requests(),
+              ::testing::ElementsAre(::testing::Field(&fakes::Request::word, "shahar")));
 }
 
 // A word of MAX_REPLACED_WORD_CHARS letters is still retyped; one more letter and it is not
@@ -67,7 +68,8 @@ TEST_F(WordTaskTest, WordsLongerThanTheLimitAreLeftAsTyped) {
   on_word(app_, FinishedWord{longest + "b", longest.size() + 1, U' '});
   EXPECT_EQ(finish(longest, longest.size(), U' '),
             backspaces_then(static_cast<int>(longest.size()) + 1, longest + "! "));
-  EXPECT_THAT(app_->requests(), ::testing::ElementsAre(::testing::Field(&fakes::Request::word, longest)));
+  EXPECT_THAT(app_->requests(),
+              ::testing::ElementsAre(::testing::Field(&fakes::Request::word, longest)));
 }
 
 TEST_F(WordTaskTest, DropsTheReplacementWhenAKeyCameInBetween) {

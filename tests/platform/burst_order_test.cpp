@@ -1,6 +1,7 @@
 // A replacement burst against a keyboard source that lags behind the server: the burst waits
 // until the source has seen every key typed before it took hold, so a key typed between a
 // word's end and its burst is never erased by it.
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -15,6 +16,7 @@
 #include "platform/x11/marker_line.hpp"
 #include "platform/x11/x11_handles.hpp"
 #include "recording_sink.hpp"
+#include "support/key_recorder.hpp"
 #include "support/process.hpp"
 
 namespace imlovar::platform::x11 {
@@ -26,11 +28,7 @@ using namespace std::chrono_literals;
 // tap thread until `let_go`, so the source falls behind the server.
 class LaggingSink final : public live::KeySink {
  public:
-  void on_key(const live::KeyEvent& event) override {
-    if (event.own) {
-      ++own;
-      return;
-    }
+  void on_key(const live::KeyEvent&) override {
     if (++seen == 1) {
       std::unique_lock lock(mutex_);
       held_ = true;
@@ -38,7 +36,6 @@ class LaggingSink final : public live::KeySink {
       changed_.wait(lock, [&] { return let_go_; });
     }
   }
-  void on_disabled() override {}
 
   bool wait_until_held() {
     std::unique_lock lock(mutex_);
@@ -51,7 +48,6 @@ class LaggingSink final : public live::KeySink {
   }
 
   std::atomic<int> seen{0};
-  std::atomic<int> own{0};
 
  private:
   std::mutex mutex_;
@@ -108,10 +104,14 @@ class BurstOrderTest : public ::testing::Test {
     });
   }
 
-  // Own keys the source reports once everything has settled.
-  int own_keys_after_settling() {
+  // The poster's key presses that reached the server, once everything has settled. The source
+  // itself passes over them: a key of ours it counted would show in `seen`.
+  long own_keys_after_settling() {
     std::this_thread::sleep_for(300ms);
-    return sink_.own.load();
+    const auto events = recorder_.events();
+    return std::count_if(events.begin(), events.end(), [&](const e2e::RecordedEvent& event) {
+      return event.press && event.client == *poster_->client_base();
+    });
   }
 
   std::shared_ptr<MarkerLine> markers_;
@@ -121,6 +121,7 @@ class BurstOrderTest : public ::testing::Test {
   std::promise<void> ready_;
   std::future<live::KeyboardSource::RunResult> tap_;
   Typist typist_;
+  e2e::KeyRecorder recorder_;
 };
 
 TEST_F(BurstOrderTest, AKeyTheLaggingSourceHasNotSeenYetStopsTheBurst) {

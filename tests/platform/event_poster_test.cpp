@@ -63,7 +63,7 @@ class EventPosterTest : public ::testing::Test {
     auto batch = poster_.open();
     ASSERT_TRUE(batch);
     EXPECT_TRUE(batch->add_text(text));
-    batch->post();
+    EXPECT_TRUE(batch->post([] { return true; }));
   }
 
   DisplayPtr display_ = open_display();
@@ -90,7 +90,7 @@ TEST_F(EventPosterTest, BackspacesEraseWhatWasTyped) {
       EXPECT_TRUE(batch->add_key(51, false));
     }
     EXPECT_TRUE(batch->add_text("x"));
-    batch->post();
+    EXPECT_TRUE(batch->post([] { return true; }));
   }
   EXPECT_EQ(editor_.wait_for_text("ax"), "ax");
 }

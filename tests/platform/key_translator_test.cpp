@@ -57,15 +57,6 @@ TEST(KeyTranslator, FollowsCoreKeymapChangesUntilANewKeyboardArrives) {
   EXPECT_EQ(text(translator, KEY_A, 0), "a");
 }
 
-TEST(AppendUtf16, EncodesScalarsAndReplacesBrokenSequences) {
-  std::u16string out;
-  append_utf16(out, "aş𝔘");
-  EXPECT_EQ(out, u"aş𝔘");
-  out.clear();
-  append_utf16(out, std::string("\xC3", 1) + "a" + "\xED\xA0\x80" + "\xC0\xAF");
-  EXPECT_EQ(out, u"\uFFFDa\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
-}
-
 TEST(KeyPositions, FindsEachCharacterWithItsGroupAndShift) {
   XkbContextPtr context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
   const xkb_rule_names names{"evdev", "pc105", "us,uz", nullptr, nullptr};

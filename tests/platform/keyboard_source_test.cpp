@@ -1,4 +1,5 @@
 // The RECORD keyboard source against a real X server, keys typed by xdotool and by our poster.
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 
@@ -10,6 +11,7 @@
 #include "platform/x11/keyboard_source.hpp"
 #include "platform/x11/x11_handles.hpp"
 #include "recording_sink.hpp"
+#include "support/key_recorder.hpp"
 #include "support/process.hpp"
 
 namespace imlovar::platform::x11 {
@@ -18,14 +20,6 @@ namespace {
 using testing::RecordedKey;
 using testing::RunningSource;
 using e2e::run;
-
-std::vector<RecordedKey> only(const std::vector<RecordedKey>& keys, bool own) {
-  std::vector<RecordedKey> out;
-  for (const auto& key : keys) {
-    if (key.own == own) out.push_back(key);
-  }
-  return out;
-}
 
 std::string texts(const std::vector<RecordedKey>& keys) {
   std::string out;
@@ -68,7 +62,6 @@ TEST_F(KeyboardSourceTest, ReportsKeyCodesOfTheClassifier) {
   ASSERT_EQ(keys.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(keys[i].key_code, cases[i].code) << cases[i].key;
-    EXPECT_FALSE(keys[i].own) << cases[i].key;
   }
   EXPECT_EQ(keys[16].text, "a");
   EXPECT_EQ(keys[17].text, " ");
@@ -131,40 +124,38 @@ TEST_F(KeyboardSourceTest, ReadsKeysOfAKeycodeRemappedForAMoment) {
   ASSERT_EQ(run({"xdotool", "type", "aşçö€𝔘b"}), 0);
   const auto keys = running.sink.settle(std::chrono::milliseconds(500));
   EXPECT_EQ(texts(keys), "aşçö€𝔘b");
-  EXPECT_TRUE(only(keys, true).empty());
 }
 
-TEST_F(KeyboardSourceTest, FlagsOurPostedEventsAsOwnAndOtherClientsEventsNot) {
+// Our own burst goes out between two runs of another client; the source passes over every key of
+// it and reports the other client's keys in order. The recorder shows the burst did go out.
+TEST_F(KeyboardSourceTest, PassesOverOurPostedEventsAndReportsOtherClientsKeys) {
   XtestPoster poster;
   ASSERT_TRUE(poster.client_base());
   RecordKeyboardSource source(*poster.client_base());
   RunningSource running(source);
   ASSERT_TRUE(running.ready());
+  e2e::KeyRecorder recorder;
+  ASSERT_TRUE(recorder.ready());
 
   ASSERT_EQ(run({"xdotool", "type", "ab"}), 0);
   running.sink.wait_for(2);
   {
     auto batch = poster.open();
     ASSERT_TRUE(batch);
-    EXPECT_TRUE(batch->add_key(51, true));
-    EXPECT_TRUE(batch->add_key(51, false));
+    EXPECT_TRUE(batch->add_key(live::key::BACKSPACE, true));
+    EXPECT_TRUE(batch->add_key(live::key::BACKSPACE, false));
     EXPECT_TRUE(batch->add_text("şahar"));
-    batch->post();
+    EXPECT_TRUE(batch->post([] { return true; }));
   }
-  running.sink.wait_for(8);
   ASSERT_EQ(run({"xdotool", "type", "cd"}), 0);
   const auto keys = running.sink.settle(std::chrono::milliseconds(500));
 
-  EXPECT_EQ(texts(only(keys, false)), "abcd");
-  const auto own = only(keys, true);
-  ASSERT_EQ(own.size(), 6u);
-  EXPECT_EQ(own[0].key_code, 51);
-  EXPECT_EQ(texts({own.begin() + 1, own.end()}), "şahar");
-  // Order is kept: ours come between the two xdotool runs.
-  EXPECT_FALSE(keys[0].own);
-  EXPECT_FALSE(keys[1].own);
-  EXPECT_TRUE(keys[2].own);
-  EXPECT_FALSE(keys.back().own);
+  EXPECT_EQ(texts(keys), "abcd");
+  const auto recorded = recorder.events();
+  const auto ours = std::count_if(recorded.begin(), recorded.end(), [&](const e2e::RecordedEvent& e) {
+    return e.press && e.client == *poster.client_base();
+  });
+  EXPECT_EQ(ours, 6);  // a Backspace and five letters
 }
 
 TEST_F(KeyboardSourceTest, StopWakesTheThreadAndRunReturnsStopped) {

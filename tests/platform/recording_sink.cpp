@@ -1,35 +1,19 @@
 #include "recording_sink.hpp"
 
+#include "util/utf.hpp"
+
 namespace imlovar::platform::x11::testing {
 
-std::string utf8_of(std::u16string_view text) {
+std::string utf8_of(std::u32string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : text) util::utf::append_utf8(out, c);
   return out;
 }
 
 void RecordingSink::on_key(const live::KeyEvent& event) {
   {
     const std::lock_guard lock(mutex_);
-    keys_.push_back({event.key_code, event.command, event.control, utf8_of(event.text), event.own});
+    keys_.push_back({event.key_code, event.command, event.control, utf8_of(event.text)});
   }
   arrived_.notify_all();
 }

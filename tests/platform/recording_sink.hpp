@@ -19,15 +19,13 @@ struct RecordedKey {
   bool command = false;
   bool control = false;
   std::string text;  // UTF-8
-  bool own = false;
 };
 
-std::string utf8_of(std::u16string_view text);
+std::string utf8_of(std::u32string_view text);
 
 class RecordingSink final : public live::KeySink {
  public:
   void on_key(const live::KeyEvent& event) override;
-  void on_disabled() override {}
 
   // Waits until at least `count` keys arrived (or 10 s passed) and returns them all.
   std::vector<RecordedKey> wait_for(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -48,7 +48,7 @@ TEST(AccessibilityTrusted, IsTrueWithRecordAndXtestAndFalseWithoutADisplay) {
   setenv("DISPLAY", display.c_str(), 1);
 }
 
-bool becomes(const FocusTracker& tracker, bool expected) {
+bool becomes(const linux::FocusTracker& tracker, bool expected) {
   for (int i = 0; i < 250; ++i) {
     if (tracker.password_focused() == expected) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

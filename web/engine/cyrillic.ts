@@ -15,11 +15,14 @@ export const CYRILLIC_GROWTH = 2;
 const PLAIN = 0;
 const LETTER_E = 1;
 const LETTER_TS = 2;
+const SOFT_SIGN = 3;
 
 const LOWER_E = "\u0435";
 const LOWER_TS = "\u0446";
-const HARD_SIGN = 0x044a;
-const SOFT_SIGN = 0x044c;
+const LOWER_HARD_SIGN = "\u044a";
+const LOWER_SOFT_SIGN = "\u044c";
+const LOWER_O = 0x043e;
+const UPPER_O = 0x041e;
 
 const KIND = new Uint8Array(SIZE);
 const UPPER = new Uint8Array(SIZE);
@@ -33,8 +36,17 @@ const LETTER_OR_VOWEL = 1; // the "е" after it is not at the start of a word
 const VOWEL_OR_SIGN = 2; // the "е" after it is "ye" all the same
 const BEFORE_E = new Uint8Array(SIZE);
 
+// ғ, қ and ҳ lie outside а to я but are Uzbek consonants like the rest: «ҳеч» is «heç».
+const UZBEK_LETTERS_BEYOND_YA = new Set([0x0493, 0x049b, 0x04b3, 0x0492, 0x049a, 0x04b2]);
+
 function isBasicLetter(code: number): boolean {
-  return (code >= 0x0430 && code <= 0x044f) || (code >= 0x0410 && code <= 0x042f) || code === 0x0451 || code === 0x0401;
+  return (
+    (code >= 0x0430 && code <= 0x044f) ||
+    (code >= 0x0410 && code <= 0x042f) ||
+    code === 0x0451 ||
+    code === 0x0401 ||
+    UZBEK_LETTERS_BEYOND_YA.has(code)
+  );
 }
 
 const VOWEL_CODES = new Set(CYRILLIC_VOWELS.map((unit) => unit.charCodeAt(0)));
@@ -46,6 +58,7 @@ for (let k = 0; k < SIZE; k++) {
   UPPER[k] = isUpperUnit(unit) ? 1 : 0;
   if (lower === LOWER_E) KIND[k] = LETTER_E;
   else if (lower === LOWER_TS) KIND[k] = LETTER_TS;
+  else if (lower === LOWER_SOFT_SIGN) KIND[k] = SOFT_SIGN;
   else {
     const output = Object.hasOwn(CYRILLIC_LETTERS, lower) ? matchCase(CYRILLIC_LETTERS[lower]!, unit) : unit;
     if (output.length > CYRILLIC_GROWTH) throw new Error("a Cyrillic output is longer than two units");
@@ -56,7 +69,7 @@ for (let k = 0; k < SIZE; k++) {
   const vowel = VOWEL_CODES.has(code);
   BEFORE_E[k] =
     (vowel || isBasicLetter(code) ? LETTER_OR_VOWEL : 0) |
-    (vowel || code === HARD_SIGN || code === SOFT_SIGN ? VOWEL_OR_SIGN : 0);
+    (vowel || lower === LOWER_HARD_SIGN || lower === LOWER_SOFT_SIGN ? VOWEL_OR_SIGN : 0);
 }
 
 // Spellings of е (by case, then e / ye) and of ц (by case).
@@ -65,6 +78,8 @@ const E_SPELLING: readonly (readonly [e: string, ye: string])[] = [
   [matchCase("e", "\u0415"), matchCase("ye", "\u0415")],
 ];
 const TS_SPELLING: readonly string[] = ["s", matchCase("s", "\u0426")];
+// The soft sign is dropped, but ьо is written yo: before о the sign gives its y (by case).
+const SOFT_SIGN_Y: readonly number[] = ["y", matchCase("y", "\u042C")].map((y) => y.charCodeAt(0));
 
 /**
  * Converts the Cyrillic run that starts at `start` (it ends at the first unit outside the
@@ -100,9 +115,14 @@ export function writeCyrillic(
       const ye = (previous & LETTER_OR_VOWEL) === 0 || (previous & VOWEL_OR_SIGN) !== 0;
       spelling = E_SPELLING[UPPER[k]!]![ye ? 1 : 0]!;
       if (flags !== null) flags.push(flag(offset + (i - start), ye ? "ye" : "e", ye ? "e" : "ye", "cyrillic-e-position"));
-    } else {
+    } else if (kind === LETTER_TS) {
       spelling = TS_SPELLING[UPPER[k]!]!;
       if (flags !== null) flags.push(flag(offset + (i - start), "s", "c", "cyrillic-ts"));
+    } else {
+      // The soft sign: nothing, or its y before о.
+      const next = text.charCodeAt(i + 1);
+      if (next === LOWER_O || next === UPPER_O) units[at++] = SOFT_SIGN_Y[UPPER[k]!]!;
+      continue;
     }
     for (let u = 0; u < spelling.length; u++) units[at++] = spelling.charCodeAt(u);
   }

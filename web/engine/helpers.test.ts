@@ -78,8 +78,9 @@ describe("lookupException", () => {
   it.each([
     ["цирк", "sirk"],
     ["Цирк", "Sirk"],
-    ["ЦИРК", "Sirk"],
+    ["ЦИРК", "SIRK"],
     ["цИРК", "sirk"],
+    ["ЦИРк", "Sirk"],
     ["цирклар", undefined],
     ["ацирк", undefined],
     ["sirk", undefined],

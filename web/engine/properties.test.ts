@@ -130,7 +130,7 @@ describe("transliterate invariants", () => {
 
 describe("the fast tables agree with the rules for every UTF-16 unit", () => {
   // Each unit alone and in the positions where a neighbour changes its meaning: as the first
-  // or second unit of a digraph, and before or after an "е".
+  // or second unit of a digraph, before or after an "е", and after a soft sign or before an "о".
   const contexts: ((unit: string) => string)[] = [
     (u) => u,
     (u) => `${u}h`,
@@ -139,6 +139,7 @@ describe("the fast tables agree with the rules for every UTF-16 unit", () => {
     (u) => `o${u}`,
     (u) => `${u}е`,
     (u) => `б${u}Е`,
+    (u) => `Ь${u}о`,
   ];
   it.each(contexts.map((context, index) => [index, context] as const))("context %i", (_, context) => {
     const mismatches: string[] = [];
@@ -152,6 +153,14 @@ describe("the fast tables agree with the rules for every UTF-16 unit", () => {
         mismatches.push(`class ${code.toString(16)}`);
     }
     expect(mismatches).toEqual([]);
+  });
+
+  it("gives an exception word in every mixture of cases like the literal rules", () => {
+    const word = "цирк";
+    for (let mask = 0; mask < 1 << word.length; mask++) {
+      const input = [...word].map((unit, i) => (mask & (1 << i) ? unit.toUpperCase() : unit)).join("");
+      expect(transliterate(input)).toEqual(refTransliterate(input));
+    }
   });
 
   it("converts each unit alone like the literal rules when called directly", () => {

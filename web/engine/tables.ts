@@ -68,7 +68,7 @@ export const CYRILLIC_LETTERS: Readonly<Record<string, string>> = frozenRecord({
   "\u049B": "q", // қ
   "\u04B3": "h", // ҳ
   "\u044A": "\u02BC", // ъ -> ʼ
-  "\u044C": "", // ь is dropped
+  "\u044C": "", // ь is dropped, except before о (see cyrillic.ts)
 });
 
 /** The Cyrillic vowels in both cases. */

@@ -1,3 +1,4 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { transliterate, transliterate_text } from "./index";
 import type { ScriptClass } from "./index";
@@ -54,6 +55,18 @@ describe("transliterate", () => {
       ],
     ],
     ["Ь", "", [["Ь", "cyrillic", 0, 1, ""]]],
+    [
+      // Segments keep source offsets while ьо makes the output one unit longer.
+      "почтальон ҳеч келди",
+      "poçtalyon heç keldi",
+      [
+        ["почтальон", "cyrillic", 0, 9, "poçtalyon"],
+        [" ", "foreign", 9, 10, " "],
+        ["ҳеч", "cyrillic", 10, 13, "heç"],
+        [" ", "foreign", 13, 14, " "],
+        ["келди", "cyrillic", 14, 19, "keldi"],
+      ],
+    ],
   ])("%j gives %j with its segments", (input, text, segments) => {
     const result = transliterate(input);
     expect(result.text).toBe(text);
@@ -72,9 +85,27 @@ describe("transliterate", () => {
     ["şahar", "şahar"],
     ["цирк", "sirk"],
     ["Цирк", "Sirk"],
-    ["ЦИРК", "Sirk"],
+    ["ЦИРК", "SIRK"],
     ["цИРК", "sirk"],
+    ["ЦИРк", "Sirk"],
+    ["ЦИРК!", "SIRK!"],
     ["цирклар", "sirklar"],
+    ["ЦИРКЛАР", "SIRKLAR"],
+    ["ҳеч", "heç"],
+    ["Ҳеч", "Heç"],
+    ["мавқега", "mavqega"],
+    ["ҳештег", "heşteg"],
+    ["ҚЕ", "QE"],
+    ["СЪЕЗД", "SʼYeZD"],
+    ["ОБЪЕКТ", "OBʼYeKT"],
+    ["Ъе", "ʼye"],
+    ["бульон", "bulyon"],
+    ["Павильон", "Pavilyon"],
+    ["БАТАЛЬОН", "BATALYON"],
+    ["почтальонлар", "poçtalyonlar"],
+    ["фильм", "film"],
+    // No rule looks across a run: a Latin o after ь is no о.
+    ["бульoн", "bulon"],
     ["ЁШ", "YoŞ"],
     ["ЯНГИ", "YaNGI"],
     ["Ўзбекистон ва O'zbekiston", "Özbekiston va Özbekiston"],
@@ -93,6 +124,11 @@ describe("transliterate", () => {
     // An exception run records no flags, even where its letters would.
     ["цирк", []],
     ["ЦИРК цех", [[5, "s", "c", "cyrillic-ts"], [6, "e", "ye", "cyrillic-e-position"]]],
+    ["ҳеч", [[1, "e", "ye", "cyrillic-e-position"]]],
+    ["мавқега", [[4, "e", "ye", "cyrillic-e-position"]]],
+    ["СЪЕЗД", [[2, "ye", "e", "cyrillic-e-position"]]],
+    ["Ъе", [[1, "ye", "e", "cyrillic-e-position"]]],
+    ["бульон бер", [[8, "e", "ye", "cyrillic-e-position"]]],
   ])("%j records its flags", (input, flags) => {
     expect(transliterate(input).flags).toEqual(
       flags.map(([start, chosen, alternative, reason]) => ({
@@ -108,6 +144,14 @@ describe("transliterate", () => {
   it("gives an empty result for the empty text", () => {
     expect(transliterate("")).toEqual({ text: "", segments: [], flags: [] });
     expect(transliterate_text("")).toBe("");
+  });
+
+  it("writes everyday running text as a person writes it in the new alphabet", () => {
+    const fixture = (name: string) => readFileSync(new URL(`testing/fixtures/${name}`, import.meta.url), "utf8");
+    const cyrillic = fixture("everyday.cyrillic.txt");
+    const latin = fixture("everyday.latin.txt");
+    expect(transliterate_text(cyrillic)).toBe(latin);
+    expect(transliterate(cyrillic).text).toBe(latin);
   });
 
   it("handles texts longer than the reusable scratch space, and short ones after them", () => {

@@ -1,5 +1,5 @@
 import { spawn } from "node:child_process";
-import { openSync, closeSync } from "node:fs";
+import { openSync, closeSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
@@ -15,9 +15,11 @@ interface Outcome {
   stderr: string;
 }
 
+const CONVERT = [process.execPath, "--import", "tsx", "tools/convert.ts"];
+
 /** Runs the converter as a user would, with `input` or an open file descriptor as stdin. */
-function convert(input: string | Buffer | number, args: string[] = []): Promise<Outcome> {
-  const child = spawn(process.execPath, ["--import", "tsx", "tools/convert.ts", ...args], {
+function convert(input: string | Buffer | number, args: string[] = [], command = CONVERT): Promise<Outcome> {
+  const child = spawn(command[0]!, [...command.slice(1), ...args], {
     cwd: WEB,
     stdio: [typeof input === "number" ? input : "pipe", "pipe", "pipe"],
     timeout: HANG_GUARD,
@@ -44,6 +46,29 @@ describe.concurrent("convert", () => {
   ])("keeps line endings exactly: %s", async (_, input, output) => {
     const result = await convert(input);
     expect(result).toEqual({ status: 0, stdout: output, stderr: "" });
+  }, HANG_GUARD);
+
+  it("writes е after ғ, қ, ҳ and the capital signs, ьо, and an exception in capitals", async () => {
+    const result = await convert(
+      "ҳеч Ҳеч мавқега ҳештег ҚЕ\nСЪЕЗД ОБЪЕКТ Ъе\nбульон Павильон БАТАЛЬОН почтальонлар фильм\nЦИРК Цирк цИРК\n",
+    );
+    expect(result).toEqual({
+      status: 0,
+      stdout: "heç Heç mavqega heşteg QE\nSʼYeZD OBʼYeKT ʼye\nbulyon Pavilyon BATALYON poçtalyonlar film\nSIRK Sirk sirk\n",
+      stderr: "",
+    });
+  }, HANG_GUARD);
+
+  it("converts everyday running text through npm, as documented", async () => {
+    const fixtures = new URL("../engine/testing/fixtures/", import.meta.url);
+    const fd = openSync(new URL("everyday.cyrillic.txt", fixtures), "r");
+    try {
+      const result = await convert(fd, [], ["npm", "run", "--silent", "convert"]);
+      const latin = readFileSync(new URL("everyday.latin.txt", fixtures), "utf8");
+      expect(result).toEqual({ status: 0, stdout: latin, stderr: "" });
+    } finally {
+      closeSync(fd);
+    }
   }, HANG_GUARD);
 
   it("converts input larger than one pipe read, with a long last line", async () => {

@@ -25,8 +25,8 @@ namespace imlovar::platform::x11 {
 namespace {
 
 template <typename T>
-std::unique_ptr<T, decltype(&std::free)> reply(T* raw) {
-  return {raw, &std::free};
+XcbReplyPtr<T> reply(T* raw) {
+  return XcbReplyPtr<T>(raw);
 }
 
 }  // namespace
@@ -101,7 +101,10 @@ class XtestBatch final : public live::EventBatch {
     return true;
   }
 
-  void post() override {
+  bool post(const std::function<bool()>& still_current) override {
+    // Every key typed before the grab has been counted (the marker wait), and none can come in
+    // under it: the answer holds until the burst is over.
+    if (!still_current()) return false;
     release_held_keys();
     Display* display = poster_.display_.get();
     int down = 0;
@@ -122,6 +125,7 @@ class XtestBatch final : public live::EventBatch {
       if (down <= 0) XFlush(display);
     }
     posted_ = true;
+    return true;
   }
 
  private:

@@ -7,11 +7,11 @@ namespace imlovar::platform::x11 {
 namespace {
 
 template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+using Reply = XcbReplyPtr<T>;
 
 template <typename T>
 Reply<T> reply(T* raw) {
-  return Reply<T>(raw, &std::free);
+  return Reply<T>(raw);
 }
 
 }  // namespace

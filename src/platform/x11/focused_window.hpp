@@ -11,6 +11,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/x11/x11_handles.hpp"
+
 namespace imlovar::platform::x11 {
 
 class FocusedWindow {
@@ -21,10 +23,6 @@ class FocusedWindow {
   std::optional<std::string> app_class();
 
  private:
-  struct Disconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-  };
-
   void watch_top_levels();
   void watch(xcb_window_t window);
   void take_events();
@@ -34,7 +32,7 @@ class FocusedWindow {
   std::optional<std::string> class_of_top_level(xcb_window_t top);
 
   std::mutex mutex_;
-  std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+  XcbConnectionPtr connection_;
   xcb_window_t root_ = 0;
   xcb_atom_t active_window_atom_ = 0;
   bool active_window_valid_ = false;  // the cached _NET_ACTIVE_WINDOW is current

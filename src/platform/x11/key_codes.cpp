@@ -5,39 +5,41 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include "live/platform.hpp"
+
 namespace imlovar::platform::x11 {
 namespace {
 
 // The first entry of each key code is the keysym used to post it.
 constexpr std::array<std::pair<xkb_keysym_t, std::int64_t>, 28> KEYSYM_CODES{{
-    {XKB_KEY_BackSpace, 51},
-    {XKB_KEY_Return, 36},
-    {XKB_KEY_Tab, 48},
-    {XKB_KEY_ISO_Left_Tab, 48},
-    {XKB_KEY_Escape, 53},
-    {XKB_KEY_KP_Enter, 76},
-    {XKB_KEY_Home, 115},
-    {XKB_KEY_KP_Home, 115},
-    {XKB_KEY_Prior, 116},
-    {XKB_KEY_KP_Prior, 116},
-    {XKB_KEY_Delete, 117},
-    {XKB_KEY_KP_Delete, 117},
-    {XKB_KEY_F4, 118},
-    {XKB_KEY_End, 119},
-    {XKB_KEY_KP_End, 119},
-    {XKB_KEY_F2, 120},
-    {XKB_KEY_Next, 121},
-    {XKB_KEY_KP_Next, 121},
-    {XKB_KEY_Left, 123},
-    {XKB_KEY_KP_Left, 123},
-    {XKB_KEY_Right, 124},
-    {XKB_KEY_KP_Right, 124},
-    {XKB_KEY_Down, 125},
-    {XKB_KEY_KP_Down, 125},
-    {XKB_KEY_Up, 126},
-    {XKB_KEY_KP_Up, 126},
-    {XKB_KEY_Linefeed, 36},
-    {XKB_KEY_KP_Tab, 48},
+    {XKB_KEY_BackSpace, live::key::BACKSPACE},
+    {XKB_KEY_Return, live::key::RETURN},
+    {XKB_KEY_Tab, live::key::TAB},
+    {XKB_KEY_ISO_Left_Tab, live::key::TAB},
+    {XKB_KEY_Escape, live::key::ESCAPE},
+    {XKB_KEY_KP_Enter, live::key::KEYPAD_ENTER},
+    {XKB_KEY_Home, live::key::HOME},
+    {XKB_KEY_KP_Home, live::key::HOME},
+    {XKB_KEY_Prior, live::key::PAGE_UP},
+    {XKB_KEY_KP_Prior, live::key::PAGE_UP},
+    {XKB_KEY_Delete, live::key::FORWARD_DELETE},
+    {XKB_KEY_KP_Delete, live::key::FORWARD_DELETE},
+    {XKB_KEY_F4, live::key::F4},
+    {XKB_KEY_End, live::key::END},
+    {XKB_KEY_KP_End, live::key::END},
+    {XKB_KEY_F2, live::key::F2},
+    {XKB_KEY_Next, live::key::PAGE_DOWN},
+    {XKB_KEY_KP_Next, live::key::PAGE_DOWN},
+    {XKB_KEY_Left, live::key::LEFT},
+    {XKB_KEY_KP_Left, live::key::LEFT},
+    {XKB_KEY_Right, live::key::RIGHT},
+    {XKB_KEY_KP_Right, live::key::RIGHT},
+    {XKB_KEY_Down, live::key::DOWN},
+    {XKB_KEY_KP_Down, live::key::DOWN},
+    {XKB_KEY_Up, live::key::UP},
+    {XKB_KEY_KP_Up, live::key::UP},
+    {XKB_KEY_Linefeed, live::key::RETURN},
+    {XKB_KEY_KP_Tab, live::key::TAB},
 }};
 
 }  // namespace

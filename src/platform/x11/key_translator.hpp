@@ -20,7 +20,7 @@ class KeyTranslator {
  public:
   struct Translation {
     std::int64_t key_code = 0;
-    std::u16string_view text;  // valid until the next call
+    std::u32string_view text;  // valid until the next call
     bool modifier = false;     // a modifier or layout-switching key
   };
 
@@ -42,18 +42,14 @@ class KeyTranslator {
  private:
   bool adopt(XkbKeymapPtr keymap);
   xkb_keysym_t changed_keysym(std::uint8_t keycode, std::uint16_t state) const;
-  void set_text_utf8(std::string_view utf8);
-  void set_text_keysym(xkb_keysym_t keysym);
+  void set_text(char32_t scalar);
 
   XkbContextPtr context_;
   XkbKeymapPtr keymap_;
   XkbStatePtr state_;
   std::array<std::vector<std::uint32_t>, 256> changed_{};
   std::bitset<256> is_changed_;
-  std::u16string text_;
+  std::u32string text_;
 };
-
-// Appends the UTF-16 form of `utf8` to `out`; invalid sequences become U+FFFD.
-void append_utf16(std::u16string& out, std::string_view utf8);
 
 }  // namespace imlovar::platform::x11

@@ -1,7 +1,6 @@
 #include "platform/x11/keyboard_source.hpp"
 
 #include <sys/epoll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 
 #include <array>
@@ -18,6 +17,7 @@
 
 #include "platform/x11/key_translator.hpp"
 #include "platform/x11/record_stream.hpp"
+#include "util/thread_name.hpp"
 
 namespace imlovar::platform::x11 {
 namespace {
@@ -99,8 +99,9 @@ struct Session {
   }
 
   void on_device_key(const DeviceKey& key) {
+    // Our own bursts are known by the connection that sent them, and never reach the pipeline.
     const bool own = matcher.on_device_key(key);
-    if (key.type != KEY_PRESS) return;
+    if (own || key.type != KEY_PRESS) return;
     const auto translation = translator.translate(key.keycode, key.state);
     // Modifier changes are not key presses to the live pipeline: Shift held for a capital or
     // for "!" must not end the word being typed.
@@ -110,7 +111,6 @@ struct Session {
     event.command = (key.state & (Mod1Mask | Mod4Mask)) != 0;
     event.control = (key.state & ControlMask) != 0;
     event.text = translation.text;
-    event.own = own;
     sink.on_key(event);
   }
 };
@@ -124,7 +124,7 @@ bool take_replies(xcb_connection_t* connection, unsigned int sequence, Session& 
     if (xcb_poll_for_reply(connection, sequence, &raw, &error) == 0) return xcb_connection_has_error(connection) == 0;
     std::free(error);
     if (raw == nullptr) return false;
-    const std::unique_ptr<void, decltype(&std::free)> reply(raw, &std::free);
+    const XcbReplyPtr<void> reply(raw);
     session.on_reply(*static_cast<const xcb_record_enable_context_reply_t*>(raw));
   }
 }
@@ -182,7 +182,7 @@ class Readiness {
     return epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event) == 0;
   }
 
-  FileDescriptor epoll_;
+  util::UniqueFd epoll_;
   bool ok_ = false;
 };
 
@@ -201,7 +201,7 @@ void RecordKeyboardSource::stop() {
 
 live::KeyboardSource::RunResult RecordKeyboardSource::run(live::KeySink& sink, const std::function<void()>& ready) {
   if (!wake_) return RunResult::NoTap;
-  pthread_setname_np(pthread_self(), "imlovar-keys");  // so that profilers can tell the tap thread
+  util::set_thread_name("imlovar-keys");
   const DisplayPtr control = open_display();
   if (!control) return RunResult::NoTap;
   int record_major = 0, record_minor = 0;

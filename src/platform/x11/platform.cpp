@@ -1,9 +1,10 @@
-#include <memory>
+#include "platform/x11/platform.hpp"
 
-#include "live/platform.hpp"
+#include "platform/linux/xdg.hpp"
 #include "platform/x11/event_poster.hpp"
 #include "platform/x11/keyboard_source.hpp"
 #include "platform/x11/system_queries.hpp"
+#include "platform/x11/terminals.hpp"
 
 namespace imlovar::platform::x11 {
 namespace {
@@ -16,6 +17,11 @@ class X11Platform final : public live::Platform {
   }
   live::EventPoster& poster() override { return poster_; }
   live::SystemQueries& queries() override { return queries_; }
+  std::span<const std::string_view> blocked_app_ids() const override { return TERMINAL_CLASSES; }
+  std::string_view permission_hint() const override { return PERMISSION_HINT; }
+  std::optional<std::filesystem::path> config_directory() const override {
+    return linux::xdg_config_directory();
+  }
 
  private:
   X11Queries queries_;
@@ -25,10 +31,7 @@ class X11Platform final : public live::Platform {
 };
 
 }  // namespace
+
+std::unique_ptr<live::Platform> make_x11_platform() { return std::make_unique<X11Platform>(); }
+
 }  // namespace imlovar::platform::x11
-
-namespace imlovar::live {
-
-std::unique_ptr<Platform> make_platform() { return std::make_unique<platform::x11::X11Platform>(); }
-
-}  // namespace imlovar::live

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "live/platform.hpp"
-#include "platform/x11/focus_tracker.hpp"
+#include "platform/linux/focus_tracker.hpp"
 #include "platform/x11/focused_window.hpp"
 
 namespace imlovar::platform::x11 {
@@ -19,10 +19,10 @@ class X11Queries final : public live::SystemQueries {
   // X11 has no permission to grant and no settings page for it: nothing to open.
   void open_accessibility_settings() override {}
 
-  FocusTracker& focus_tracker() { return focus_tracker_; }
+  linux::FocusTracker& focus_tracker() { return focus_tracker_; }
 
  private:
-  FocusTracker focus_tracker_;
+  linux::FocusTracker focus_tracker_;
   FocusedWindow focused_window_;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "live/settings.hpp"
+#include "util/home.hpp"
 #include "shell/login_item/files.hpp"
 
 namespace imlovar::shell::login_item {
@@ -62,13 +62,9 @@ std::string autostart_entry(std::string_view name, const std::filesystem::path& 
 }
 
 std::optional<std::filesystem::path> autostart_directory() {
-  // Relative values of the variable are ignored, as the base-directory rules ask.
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    return std::filesystem::path(config) / "autostart";
-  }
-  auto home = live::home_directory();
-  if (!home) return std::nullopt;
-  return *home / ".config" / "autostart";
+  const auto config = util::xdg_config_home();
+  if (!config) return std::nullopt;
+  return *config / "autostart";
 }
 
 AutostartEntry::AutostartEntry(std::string name, std::filesystem::path executable,

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "live/settings.hpp"
+#include "util/home.hpp"
 #include "shell/login_item/files.hpp"
 
 namespace imlovar::shell::login_item {
@@ -64,7 +64,7 @@ LaunchAgent::LaunchAgent(std::string name, std::filesystem::path executable,
     : name_(std::move(name)), executable_(std::move(executable)), home_(std::move(home)) {}
 
 std::optional<std::filesystem::path> LaunchAgent::file() const {
-  auto home = home_.empty() ? live::home_directory() : home_;
+  auto home = home_.empty() ? util::home_directory() : home_;
   if (!home) return std::nullopt;
   return *home / "Library" / "LaunchAgents" / (name_ + ".plist");
 }

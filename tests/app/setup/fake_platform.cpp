@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "live/platform.hpp"
+#include "platform/factory.hpp"
+#include "platform/linux/xdg.hpp"
 
 namespace imlovar::live {
 namespace {
@@ -25,7 +27,6 @@ class IdleKeyboard final : public KeyboardSource {
     stop_ = true;
     stopped_.notify_all();
   }
-  void reenable() override {}
 
  private:
   std::mutex mutex_;
@@ -60,6 +61,11 @@ class FakePlatform final : public Platform {
   }
   EventPoster& poster() override { return poster_; }
   SystemQueries& queries() override { return queries_; }
+  std::span<const std::string_view> blocked_app_ids() const override { return {}; }
+  std::string_view permission_hint() const override { return "Grant the fake permission."; }
+  std::optional<std::filesystem::path> config_directory() const override {
+    return platform::linux::xdg_config_directory();
+  }
 
  private:
   NoPoster poster_;
@@ -67,7 +73,11 @@ class FakePlatform final : public Platform {
 };
 
 }  // namespace
-
-std::unique_ptr<Platform> make_platform() { return std::make_unique<FakePlatform>(); }
-
 }  // namespace imlovar::live
+
+// Stands in for the build's factory: the linker takes this one and leaves the real one out.
+namespace imlovar::platform {
+
+std::unique_ptr<live::Platform> make_platform() { return std::make_unique<live::FakePlatform>(); }
+
+}  // namespace imlovar::platform

@@ -54,7 +54,8 @@ export function refOldLatin(text: string): string {
   return out;
 }
 
-const isBasic = (u: string) => /^[а-яё]$/.test(u.toLowerCase());
+// а to я, ё, and the Uzbek letters ғ, қ, ҳ, in either case.
+const isBasic = (u: string) => /^[а-яёғқҳ]$/.test(u.toLowerCase());
 
 export function refCyrillic(text: string, offset: number, flags: TransformFlag[]): string {
   let out = "";
@@ -62,9 +63,10 @@ export function refCyrillic(text: string, offset: number, flags: TransformFlag[]
     const unit = text[i]!;
     const lower = unit.toLowerCase();
     const prev = i > 0 ? text[i - 1]! : undefined;
+    const next = i + 1 < text.length ? text[i + 1]! : undefined;
     const wordStart = prev === undefined || !(VOWELS.has(prev) || isBasic(prev));
     if (lower === "е") {
-      const afterVowel = prev !== undefined && (VOWELS.has(prev) || prev === "ъ" || prev === "ь");
+      const afterVowel = prev !== undefined && (VOWELS.has(prev) || ["ъ", "ь"].includes(prev.toLowerCase()));
       const chosen = wordStart || afterVowel ? "ye" : "e";
       out += refMatchCase(chosen, unit);
       const start = offset + i;
@@ -72,7 +74,8 @@ export function refCyrillic(text: string, offset: number, flags: TransformFlag[]
     } else if (lower === "ц") {
       out += refMatchCase("s", unit);
       flags.push({ start: offset + i, end: offset + i + 1, chosen: "s", alternatives: ["c"], reason: "cyrillic-ts" });
-    } else if (Object.hasOwn(LETTERS, lower)) out += refMatchCase(LETTERS[lower]!, unit);
+    } else if (lower === "ь" && (next === "о" || next === "О")) out += refMatchCase("y", unit);
+    else if (Object.hasOwn(LETTERS, lower)) out += refMatchCase(LETTERS[lower]!, unit);
     else out += unit;
   }
   return out;
@@ -89,7 +92,9 @@ export function refTransliterate(text: string): TransformResult {
     const source = text.slice(start, end);
     let output: string;
     if (script === "foreign") output = source;
-    else if (lowerUnits(source) === "цирк") output = refMatchCase("s", source[0]!) + "irk";
+    else if (lowerUnits(source) === "цирк")
+      // In capitals when no unit is lower case; otherwise the first unit gives the case.
+      output = source.toUpperCase() === source ? "SIRK" : refMatchCase("s", source[0]!) + "irk";
     else if (script === "old-latin") output = refOldLatin(source);
     else output = refCyrillic(source, start, flags);
     segments.push({ source, output, script, start, end });

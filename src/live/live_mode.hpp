@@ -1,0 +1,31 @@
+// Live mode: on exactly while a keyboard tap runs.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+#include "live/app.hpp"
+#include "live/keytap.hpp"
+
+namespace imlovar::live {
+
+class LiveMode {
+ public:
+  // True when a tap runs afterwards. Asks the permission only when no tap runs yet.
+  bool start(const AppHandle& app);
+  // Afterwards no tap runs.
+  void stop();
+  bool is_enabled() const;
+
+  // Whether the last switch was stored, so that the next start follows it.
+  bool choice_remembered() const { return choice_remembered_.load(); }
+  void set_choice_remembered(bool remembered) { choice_remembered_.store(remembered); }
+
+ private:
+  mutable std::mutex mutex_;  // guards the slot only; never held across a tap start or stop
+  std::optional<TapHandle> tap_;
+  std::atomic<bool> choice_remembered_{true};
+};
+
+}  // namespace imlovar::live
