@@ -7,6 +7,7 @@
 
 #include "platform/ibus/key_events.hpp"
 #include "platform/ibus/names.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::platform::ibus {
 namespace {
@@ -237,7 +238,7 @@ void EngineService::publish() {
 
 IBusEngine* EngineService::create_engine(const gchar* name) {
   if (!is_our_engine(name) || factory_ == nullptr) return nullptr;
-  const GCharPtr path(
+  const util::GCharPtr path(
       g_strdup_printf("/uz/imlovar/desktop/Engine/%" G_GUINT64_FORMAT, ++next_engine_));
   GDBusConnection* connection = ibus_service_get_connection(IBUS_SERVICE(factory_));
   IBusEngine* engine = new_engine(name, path.get(), connection, this);

@@ -18,9 +18,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "live/platform.hpp"
 #include "platform/ibus/engine.hpp"
 #include "platform/ibus/ibus_thread.hpp"
-#include "platform/ibus/seam.hpp"
 
 namespace imlovar::platform::ibus {
 

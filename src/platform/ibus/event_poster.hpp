@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "live/platform.hpp"
 #include "platform/ibus/engine_service.hpp"
-#include "platform/ibus/seam.hpp"
 
 namespace imlovar::platform::ibus {
 

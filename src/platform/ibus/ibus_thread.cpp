@@ -1,8 +1,8 @@
 #include "platform/ibus/ibus_thread.hpp"
 
-#include <pthread.h>
-
 #include <utility>
+
+#include "util/thread_name.hpp"
 
 namespace imlovar::platform::ibus {
 // One queued task. A source destroyed without having run (the thread stopped first) runs the
@@ -39,7 +39,7 @@ IbusThread::IbusThread(std::function<void()> setup, std::function<void()> teardo
 IbusThread::~IbusThread() { stop(); }
 
 void IbusThread::run(const std::function<void()>& setup, const std::function<void()>& teardown) {
-  pthread_setname_np(pthread_self(), "imlovar-ibus");
+  util::set_thread_name("imlovar-ibus");
   g_main_context_push_thread_default(context_.get());
   if (setup) setup();
   while (!stopping_.load()) g_main_context_iteration(context_.get(), TRUE);

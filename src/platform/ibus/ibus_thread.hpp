@@ -12,7 +12,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "platform/ibus/gobject_ptr.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::platform::ibus {
 
@@ -40,7 +40,7 @@ class IbusThread {
 
   struct Task;
 
-  MainContextPtr context_{g_main_context_new()};
+  util::GMainContextPtr context_{g_main_context_new()};
   std::mutex mutex_;                     // guards accepting_
   bool accepting_ = true;                // work is still taken
   std::unordered_set<GSource*> queued_;  // guarded by mutex_: attached, not yet run

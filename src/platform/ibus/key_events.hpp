@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/ibus/seam.hpp"
+#include "live/platform.hpp"
 
 namespace imlovar::platform::ibus {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "live/platform.hpp"
 #include "platform/ibus/engine_service.hpp"
-#include "platform/ibus/seam.hpp"
 
 namespace imlovar::platform::ibus {
 

@@ -2,21 +2,20 @@
 // program may watch or post keys of others) and wherever else the desktop runs IBus.
 #pragma once
 
-#include <filesystem>
 #include <memory>
-#include <optional>
+#include <string_view>
 
-#include "platform/ibus/seam.hpp"
+#include "live/platform.hpp"
 
 namespace imlovar::platform::ibus {
+
+// What the panel says when our engine is not the desktop's input source.
+inline constexpr std::string_view PERMISSION_HINT =
+    "Add the Imlovar input source in your desktop's keyboard settings and switch to it.";
 
 // An IBus daemon answers at the session's IBus address. Call it before the IBus platform is
 // made (libibus reads the address without a lock).
 bool ibus_session_available();
-
-// $XDG_CONFIG_HOME (when absolute), else $HOME/.config, else the user database's home, plus
-// "uz.imlovar.desktop".
-std::optional<std::filesystem::path> config_directory();
 
 // Starts the IBus thread, which connects and registers our engines for as long as the platform
 // lives. At most one at a time in a process.

@@ -16,6 +16,7 @@
 #include "platform/ibus/names.hpp"
 #include "platform/ibus/platform.hpp"
 #include "platform/ibus/system_queries.hpp"
+#include "platform/linux/xdg.hpp"
 #include "recording_sink.hpp"
 
 namespace imlovar::platform::ibus {
@@ -342,9 +343,8 @@ TEST(EngineWithoutDaemon, RefusesToRunOrPost) {
   const auto blocked = platform->blocked_app_ids();
   EXPECT_EQ(std::vector<std::string_view>(blocked.begin(), blocked.end()),
             std::vector<std::string_view>{TERMINAL_APP_ID});
-  EXPECT_EQ(platform->permission_hint(),
-            "Add the Imlovar input source in your desktop's keyboard settings and switch to it.");
-  EXPECT_EQ(platform->config_directory(), config_directory());
+  EXPECT_EQ(platform->permission_hint(), PERMISSION_HINT);
+  EXPECT_EQ(platform->config_directory(), linux::xdg_config_directory());
 }
 
 TEST(EngineWithDaemon, TheSessionIsAvailable) { EXPECT_TRUE(ibus_session_available()); }

@@ -1,9 +1,8 @@
-// What the IBus platform says about itself, without a daemon: its configuration folder, the
-// keyboard settings it opens, and how a batch is made.
+// What the IBus platform says about itself, without a daemon: the keyboard settings it opens,
+// and how a batch is made.
 #include "platform/ibus/platform.hpp"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -45,28 +44,6 @@ class EnvScope {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-TEST(ConfigDirectory, FollowsXdgThenHomeThenTheUserDatabase) {
-  {
-    EnvScope xdg("XDG_CONFIG_HOME", "/srv/conf");
-    EnvScope home("HOME", "/home/ali");
-    EXPECT_EQ(config_directory(), fs::path("/srv/conf/uz.imlovar.desktop"));
-  }
-  for (const std::optional<std::string>& ignored :
-       {std::optional<std::string>("relative/conf"), std::optional<std::string>(""),
-        std::optional<std::string>()}) {
-    EnvScope xdg("XDG_CONFIG_HOME", ignored);
-    EnvScope home("HOME", "/home/ali");
-    EXPECT_EQ(config_directory(), fs::path("/home/ali/.config/uz.imlovar.desktop"));
-  }
-  {
-    EnvScope xdg("XDG_CONFIG_HOME", std::nullopt);
-    EnvScope home("HOME", std::nullopt);
-    const passwd* user = getpwuid(getuid());
-    ASSERT_NE(user, nullptr);
-    EXPECT_EQ(config_directory(), fs::path(user->pw_dir) / ".config/uz.imlovar.desktop");
-  }
-}
 
 class KeyboardSettings : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ibus/seam.hpp"
+#include "live/platform.hpp"
 
 namespace imlovar::platform::ibus::testing {
 
