@@ -25,6 +25,7 @@ gboolean process_key_event(IBusEngine* engine, guint keyval, guint keycode, guin
 
 void focus_in(IBusEngine* engine) {
   if (auto* chain = parent_class()->focus_in) chain(engine);
+  imlovar::platform::ibus::ask_for_surrounding_text(engine);
   if (auto* host = self(engine)->host) host->focus_in(engine);
 }
 
@@ -37,6 +38,7 @@ void focus_in_id(IBusEngine* engine, const gchar* object_path, const gchar* clie
   if (g_strcmp0(client, "fake") == 0) {
     host->focus_out(engine);
   } else {
+    imlovar::platform::ibus::ask_for_surrounding_text(engine);
     host->focus_in(engine);
   }
 }
@@ -53,6 +55,7 @@ void focus_out_id(IBusEngine* engine, const gchar* object_path) {
 
 void enable(IBusEngine* engine) {
   if (auto* chain = parent_class()->enable) chain(engine);
+  imlovar::platform::ibus::ask_for_surrounding_text(engine);
   if (auto* host = self(engine)->host) host->field_reset(engine);
 }
 
@@ -70,6 +73,11 @@ void set_content_type(IBusEngine* engine, guint purpose, guint hints) {
   if (auto* chain = parent_class()->set_content_type) chain(engine, purpose, hints);
   self(engine)->purpose = purpose;
   if (auto* host = self(engine)->host) host->purpose_changed(engine);
+}
+
+void set_surrounding_text(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) {
+  if (auto* chain = parent_class()->set_surrounding_text) chain(engine, text, cursor, anchor);
+  if (auto* host = self(engine)->host) host->surrounding_text(engine, text, cursor, anchor);
 }
 
 void destroy(IBusObject* object) {
@@ -92,6 +100,7 @@ void imlovar_engine_class_init(ImlovarEngineClass* klass) {
   engine_class->disable = disable;
   engine_class->reset = reset;
   engine_class->set_content_type = set_content_type;
+  engine_class->set_surrounding_text = set_surrounding_text;
   IBUS_OBJECT_CLASS(klass)->destroy = destroy;
 }
 
@@ -116,5 +125,10 @@ IBusEngine* new_engine(const gchar* engine_name, const gchar* object_path,
 GType engine_type() { return imlovar_engine_get_type(); }
 
 guint engine_purpose(IBusEngine* engine) { return self(engine)->purpose; }
+
+void ask_for_surrounding_text(IBusEngine* engine) {
+  // Called with nothing to fill in, it only sends the daemon the request for the client.
+  ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
+}
 
 }  // namespace imlovar::platform::ibus

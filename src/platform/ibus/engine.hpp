@@ -1,5 +1,6 @@
 // The engine object the factory hands the IBus daemon. It keeps no state of its own beyond the
 // field's content purpose: every call of the daemon is passed to its host, on the IBus thread.
+// Whenever it gets a field it asks the client to report the text around the cursor.
 #pragma once
 
 #include <ibus.h>
@@ -18,6 +19,9 @@ class EngineHost {
   virtual void field_reset(IBusEngine* engine) = 0;
   // The focused field's content purpose changed.
   virtual void purpose_changed(IBusEngine* engine) = 0;
+  // The client reported the text around its cursor: `text`, the cursor and the selection's
+  // other end in characters into it.
+  virtual void surrounding_text(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) = 0;
   // The daemon destroyed the engine; it must not be used after this returns.
   virtual void engine_gone(IBusEngine* engine) = 0;
 };
@@ -32,5 +36,9 @@ GType engine_type();
 
 // The content purpose (IBusInputPurpose) the client gave the engine's field.
 guint engine_purpose(IBusEngine* engine);
+
+// Asks the client of the engine's field to report its surrounding text now and after each change
+// (a client sends it only to engines that asked).
+void ask_for_surrounding_text(IBusEngine* engine);
 
 }  // namespace imlovar::platform::ibus

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "live/key_class.hpp"
 #include "platform/ibus/key_events.hpp"
 #include "platform/ibus/names.hpp"
-#include "util/gobject.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::platform::ibus {
 namespace {
@@ -17,6 +18,10 @@ constexpr std::chrono::seconds REPLACEMENT_WAIT{2};
 
 // The evdev number of the BackSpace key, for forwarded key events.
 constexpr guint BACKSPACE_KEYCODE = 14;
+
+// While an edit waits for the client, it asks the client for its surrounding text this often
+// (clients that report it only when asked) and checks its time limit.
+constexpr guint WAITING_TICK_MS = 20;
 
 bool is_our_engine(const gchar* name) {
   if (name == nullptr) return false;
@@ -42,6 +47,16 @@ struct EngineService::Replacement {
   std::condition_variable changed;
   State state = State::Queued;
   bool made = false;
+
+  // Ends a replacement that ran, with whether its edit was made.
+  void finish(bool edited) {
+    {
+      const std::lock_guard lock(mutex);
+      made = edited;
+      state = State::Done;
+    }
+    changed.notify_all();
+  }
 
   // Ends a replacement that will never run; false when it already runs or ran.
   bool abandon() {
@@ -97,7 +112,7 @@ bool EngineService::replace(std::size_t erase, std::string text,
   job->erase = erase;
   job->text = std::move(text);
   job->still_current = still_current;
-  if (!thread_.post([this, job] { run_replacement(*job); }, [job] { job->abandon(); })) {
+  if (!thread_.post([this, job] { run_replacement(job); }, [job] { job->abandon(); })) {
     return false;
   }
   std::unique_lock lock(job->mutex);
@@ -115,8 +130,12 @@ bool EngineService::replace(std::size_t erase, std::string text,
 }
 
 void EngineService::close_posting() {
-  const std::lock_guard lock(post_mutex_);
-  posting_closed_ = true;
+  {
+    const std::lock_guard lock(post_mutex_);
+    posting_closed_ = true;
+  }
+  // An edit waiting for its client ends now rather than at its time limit.
+  thread_.post([this] { retry_waiting(); });
 }
 
 // --- IBus thread ---------------------------------------------------------------------------
@@ -207,6 +226,7 @@ void EngineService::drop_factory() {
 }
 
 void EngineService::disconnect_all() {
+  end_waiting();
   g_cancellable_cancel(cancellable_);
   drop_factory();
   if (bus_ != nullptr) {
@@ -251,31 +271,51 @@ void EngineService::key_event(IBusEngine* engine, guint keyval, guint /*keycode*
   const auto key = translate_key(keyval, state);
   if (!key) return;
   last_key_field_ = field_;
+  end_waiting();  // the user typed on: the word waiting for its client is no longer the last
+  const auto event = key->event();
+  field_text_.key(live::classify(event.key_code, event.command, event.control, event.text));
   const std::lock_guard lock(sink_mutex_);
-  if (sink_ != nullptr) sink_->on_key(key->event());
+  if (sink_ != nullptr) sink_->on_key(event);
 }
 
 void EngineService::focus_in(IBusEngine* engine) {
   focused_ = engine;
   ++field_;
+  field_text_.reset();
   publish();
+  retry_waiting();
 }
 
 void EngineService::focus_out(IBusEngine* engine) {
   if (engine != focused_) return;
   focused_ = nullptr;
   ++field_;
+  field_text_.reset();
   publish();
+  retry_waiting();
 }
 
 void EngineService::field_reset(IBusEngine* engine) {
   if (engine != focused_) return;
   ++field_;
+  field_text_.reset();
   publish();
+  retry_waiting();
 }
 
 void EngineService::purpose_changed(IBusEngine* engine) {
-  if (engine == focused_) publish();
+  if (engine != focused_) return;
+  publish();
+  retry_waiting();
+}
+
+void EngineService::surrounding_text(IBusEngine* engine, IBusText* text, guint cursor,
+                                     guint anchor) {
+  if (engine != focused_ || text == nullptr) return;
+  const std::u32string all = util::utf::to_utf32(ibus_text_get_text(text));
+  const auto before = std::u32string_view(all).substr(0, cursor);
+  field_text_.surrounding(before, anchor != cursor);
+  retry_waiting();
 }
 
 void EngineService::engine_gone(IBusEngine* engine) {
@@ -283,35 +323,53 @@ void EngineService::engine_gone(IBusEngine* engine) {
   focus_out(engine);
 }
 
-void EngineService::run_replacement(Replacement& job) {
+void EngineService::run_replacement(const std::shared_ptr<Replacement>& job) {
   {
-    const std::lock_guard lock(job.mutex);
-    if (job.state != Replacement::State::Queued) return;  // its poster gave up waiting
-    job.state = Replacement::State::Running;
+    const std::lock_guard lock(job->mutex);
+    if (job->state != Replacement::State::Queued) return;  // its poster gave up waiting
+    job->state = Replacement::State::Running;
   }
-  const bool made = make_replacement(job);
-  {
-    const std::lock_guard lock(job.mutex);
-    job.made = made;
-    job.state = Replacement::State::Done;
+  end_waiting();  // an older word cannot still be the last one
+  const Attempt result = attempt(*job);
+  if (result != Attempt::Wait) {
+    job->finish(result == Attempt::Made);
+    return;
   }
-  job.changed.notify_all();
+  waiting_ = job;
+  waiting_until_ = std::chrono::steady_clock::now() + CATCH_UP_LIMIT;
+  ask_for_surrounding_text(focused_);
+  waiting_timer_.reset(g_timeout_source_new(WAITING_TICK_MS));
+  g_source_set_callback(waiting_timer_.get(), waiting_tick, this, nullptr);
+  g_source_attach(waiting_timer_.get(), g_main_context_get_thread_default());
 }
 
-bool EngineService::make_replacement(const Replacement& job) {
+EngineService::Attempt EngineService::attempt(const Replacement& job) {
   const std::lock_guard lock(post_mutex_);
-  if (posting_closed_) return false;
+  if (posting_closed_) return Attempt::Refused;
   IBusEngine* engine = focused_;
   // The word's field must still have the focus, untouched since its last key.
-  if (engine == nullptr || field_ != last_key_field_) return false;
+  if (engine == nullptr || field_ != last_key_field_) return Attempt::Refused;
   const guint purpose = engine_purpose(engine);
-  if (is_secure(purpose) || purpose == IBUS_INPUT_PURPOSE_TERMINAL) return false;
-  if (!job.still_current()) return false;
+  if (is_secure(purpose) || purpose == IBUS_INPUT_PURPOSE_TERMINAL) return Attempt::Refused;
+  // Fewer characters typed here since the client's last reset than are to be erased: the word
+  // began somewhere else (a click moved the caret meanwhile).
+  if (!field_text_.typed_at_least(job.erase)) return Attempt::Refused;
+  const bool surrounding = (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
+  if (surrounding && !field_text_.confirms_last(job.erase)) return Attempt::Wait;
+  if (!job.still_current()) return Attempt::Refused;
+  make_edits(engine, job);
+  return Attempt::Made;
+}
+
+void EngineService::make_edits(IBusEngine* engine, const Replacement& job) {
   if (job.erase > 0) {
     if ((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0) {
       const auto count = static_cast<guint>(job.erase);
       ibus_engine_delete_surrounding_text(engine, -static_cast<gint>(count), count);
     } else {
+      // Without surrounding text nothing tells whether the client applied the keys before; a
+      // client that applies keys, forwarded keys and commits in the order sent (as the XIM
+      // bridge does, synchronously) gets the word replaced.
       for (std::size_t i = 0; i < job.erase; ++i) {
         ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE, 0);
         ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE,
@@ -319,9 +377,38 @@ bool EngineService::make_replacement(const Replacement& job) {
       }
     }
   }
-  if (!job.text.empty())
+  if (!job.text.empty()) {
     ibus_engine_commit_text(engine, ibus_text_new_from_string(job.text.c_str()));
-  return true;
+  }
+  field_text_.replaced(job.erase, util::utf::to_utf32(job.text));
+}
+
+void EngineService::retry_waiting() {
+  if (!waiting_) return;
+  const Attempt result = attempt(*waiting_);
+  if (result == Attempt::Wait) return;
+  const auto job = std::move(waiting_);
+  end_waiting();
+  job->finish(result == Attempt::Made);
+}
+
+void EngineService::end_waiting() {
+  if (waiting_timer_) {
+    g_source_destroy(waiting_timer_.get());
+    waiting_timer_.reset();
+  }
+  if (const auto job = std::exchange(waiting_, nullptr)) job->finish(false);
+}
+
+gboolean EngineService::waiting_tick(gpointer self) {
+  auto* service = static_cast<EngineService*>(self);
+  if (std::chrono::steady_clock::now() >= service->waiting_until_) {
+    service->waiting_timer_.reset();  // the source ends as this returns
+    service->end_waiting();
+    return G_SOURCE_REMOVE;
+  }
+  if (service->focused_ != nullptr) ask_for_surrounding_text(service->focused_);
+  return G_SOURCE_CONTINUE;
 }
 
 void EngineService::connected_cb(IBusBus* /*bus*/, gpointer self) {

@@ -4,7 +4,9 @@
 //
 // Keys and edits are serialised on the IBus thread: an attached sink gets every key there, as
 // the daemon hands it over, and a replacement runs there too, asking `still_current` right before
-// its first edit, so no key can slip between that answer and the edit.
+// its first edit, so no key can slip between that answer and the edit. Where the client reports
+// its surrounding text, an edit also waits (briefly) until the client shows every key typed so
+// far applied (see field_text.hpp).
 #pragma once
 
 #include <ibus.h>
@@ -20,7 +22,9 @@
 
 #include "live/platform.hpp"
 #include "platform/ibus/engine.hpp"
+#include "platform/ibus/field_text.hpp"
 #include "platform/ibus/ibus_thread.hpp"
+#include "util/gobject.hpp"
 
 namespace imlovar::platform::ibus {
 
@@ -58,15 +62,22 @@ class EngineService final : private EngineHost {
 
   // Erases `erase` characters before the cursor of the field the last key went to and types
   // `text` there, all on the IBus thread, unless `still_current` says no, the field lost the
-  // focus or another field got it since that key, or the field is secure or a terminal. Blocks
-  // the caller until done (bounded), so never call it on the IBus thread (from a sink). True
-  // when the edit was made.
+  // focus or another field got it since that key, the field is secure or a terminal, or fewer
+  // than `erase` characters were typed into it since the client last reset it. A client that
+  // reports its surrounding text must first show every key typed so far applied; until then
+  // (at most CATCH_UP_LIMIT) the edit waits, and a key typed meanwhile cancels it. Blocks the
+  // caller until done (bounded), so never call it on the IBus thread (from a sink). True when
+  // the edit was made.
   bool replace(std::size_t erase, std::string text, const std::function<bool()>& still_current);
   // Refuses every later replacement, after the one in progress (if any) has ended.
   void close_posting();
 
+  // How long an edit may wait for the client to catch up with the keys already typed.
+  static constexpr std::chrono::milliseconds CATCH_UP_LIMIT{300};
+
  private:
   struct Replacement;
+  enum class Attempt { Made, Refused, Wait };
 
   // IBus thread only.
   void connect();
@@ -77,8 +88,12 @@ class EngineService final : private EngineHost {
   void publish();
   void settle();
   IBusEngine* create_engine(const gchar* name);
-  void run_replacement(Replacement& job);
-  bool make_replacement(const Replacement& job);
+  void run_replacement(const std::shared_ptr<Replacement>& job);
+  Attempt attempt(const Replacement& job);
+  void make_edits(IBusEngine* engine, const Replacement& job);
+  void retry_waiting();
+  void end_waiting();
+  static gboolean waiting_tick(gpointer self);
   void disconnect_all();
 
   // EngineHost, IBus thread.
@@ -87,6 +102,7 @@ class EngineService final : private EngineHost {
   void focus_out(IBusEngine* engine) override;
   void field_reset(IBusEngine* engine) override;
   void purpose_changed(IBusEngine* engine) override;
+  void surrounding_text(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) override;
   void engine_gone(IBusEngine* engine) override;
 
   static void connected_cb(IBusBus* bus, gpointer self);
@@ -104,6 +120,11 @@ class EngineService final : private EngineHost {
   std::uint64_t field_ = 0;           // changes with every focus change or reset
   std::uint64_t last_key_field_ = 0;  // field_ when the last key was delivered
   std::uint64_t next_engine_ = 0;
+  FieldText field_text_;  // of the focused field
+  // A replacement waiting for the client to catch up, and what ends its wait.
+  std::shared_ptr<Replacement> waiting_;
+  std::chrono::steady_clock::time_point waiting_until_;
+  util::GSourcePtr waiting_timer_;
   bool registered_ = false;
   bool global_is_ours_ = false;
 

@@ -73,21 +73,45 @@ class EngineTest : public ::testing::Test {
     return field;
   }
 
-  // Replaces the last `erase` characters with `text` through a batch, as the replacer does.
+  // Replaces the last `erase` characters with `text` through a batch, as the replacer does,
+  // from a worker thread while this one serves the client.
   bool replace(int erase, std::string_view text, const std::function<bool()>& still_current) {
-    const auto batch = poster_.open();
-    if (!batch) return false;
-    for (int i = 0; i < erase; ++i) {
-      if (!batch->add_key(live::key::BACKSPACE, true) ||
-          !batch->add_key(live::key::BACKSPACE, false)) {
-        return false;
+    auto posting = std::async(std::launch::async, [&] {
+      const auto batch = poster_.open();
+      if (!batch) return false;
+      for (int i = 0; i < erase; ++i) {
+        if (!batch->add_key(live::key::BACKSPACE, true) ||
+            !batch->add_key(live::key::BACKSPACE, false)) {
+          return false;
+        }
       }
-    }
-    return batch->add_text(text) && batch->post(still_current);
+      return batch->add_text(text) && batch->post(still_current);
+    });
+    EXPECT_TRUE(pump_until([&] { return posting.wait_for(0s) == std::future_status::ready; }));
+    return posting.get();
   }
 
   bool replace(int erase, std::string_view text) {
     return replace(erase, text, [] { return true; });
+  }
+
+  // The same, left running while the test drives the client; `finish` serves the client until
+  // it has ended.
+  std::future<bool> start_replacing(int erase, std::string text) {
+    return std::async(std::launch::async, [this, erase, text] {
+      const auto batch = poster_.open();
+      if (!batch) return false;
+      for (int i = 0; i < erase; ++i) {
+        batch->add_key(live::key::BACKSPACE, true);
+        batch->add_key(live::key::BACKSPACE, false);
+      }
+      return batch->add_text(text) && batch->post([] { return true; });
+    });
+  }
+
+  static bool finish(std::future<bool>& posting) {
+    EXPECT_TRUE(pump_until([&] { return posting.wait_for(0s) == std::future_status::ready; }));
+    return posting.get();
   }
 
   // Types a word and its space, replaces it and waits for the client to see the edits; proves
@@ -172,6 +196,67 @@ TEST_F(EngineTest, AWordIsReplacedThroughSurroundingTextThenOneCommit) {
   ASSERT_TRUE(replace(7, "şahar "));
   ASSERT_TRUE(pump_until([&] { return field.edits().size() >= 2; }));
   EXPECT_EQ(field.edits(), (std::vector<std::string>{"delete -7 7", "commit şahar "}));
+}
+
+// GTK's IBus module applies the keys our engine let through only once the daemon's answer is
+// back and the toolkit's event queue gets to them; our edit must wait for them to take hold.
+TEST_F(EngineTest, AnEditWaitsUntilTheClientShowsTheWordTyped) {
+  Field& field = focused_field(SURROUNDING);
+  field.set_text(U"Bu ");
+  field.hold_keys();
+  field.type(U"shahar ");
+  auto posting = start_replacing(7, "şahar ");
+  pump_for(100ms);
+  EXPECT_TRUE(field.edits().empty());  // the client still shows «Bu »
+  field.release_keys();
+  EXPECT_TRUE(finish(posting));
+  ASSERT_TRUE(pump_until([&] { return field.edits().size() >= 2; }));
+  EXPECT_EQ(field.edits(), (std::vector<std::string>{"delete -7 7", "commit şahar "}));
+  EXPECT_EQ(field.text(), "Bu şahar ");
+}
+
+TEST_F(EngineTest, AClientThatNeverCatchesUpKeepsTheWordAsTyped) {
+  Field& field = focused_field(SURROUNDING);
+  field.hold_keys();
+  field.type(U"shahar ");
+  auto posting = start_replacing(7, "şahar ");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(finish(posting));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, EngineService::CATCH_UP_LIMIT);
+  field.release_keys();
+  pump_for(100ms);
+  EXPECT_TRUE(field.edits().empty());
+  EXPECT_EQ(field.text(), "shahar ");
+}
+
+TEST_F(EngineTest, AKeyTypedWhileTheEditWaitsForTheClientCancelsIt) {
+  Field& field = focused_field(SURROUNDING);
+  field.hold_keys();
+  field.type(U"shahar ");
+  auto posting = start_replacing(7, "şahar ");
+  pump_for(50ms);
+  field.type(U"k");
+  EXPECT_FALSE(finish(posting));
+  field.release_keys();
+  pump_for(100ms);
+  EXPECT_TRUE(field.edits().empty());
+  EXPECT_EQ(field.text(), "shahar k");
+}
+
+// The caret moved (a click) while the word was typed: its first part is somewhere else, and
+// erasing the word's length here would eat other text.
+TEST_F(EngineTest, AWordTypedAcrossAResetIsNotErased) {
+  for (const guint capabilities : {SURROUNDING, PLAIN}) {
+    Field& field = focused_field(capabilities);
+    field.type(U"sha");
+    field.reset();
+    field.type(U"har ");
+    EXPECT_FALSE(replace(7, "şahar ")) << capabilities;
+    pump_for(100ms);
+    EXPECT_TRUE(field.edits().empty());
+    expect_replacement_works(field, capabilities);
+    field.blur();
+  }
 }
 
 TEST_F(EngineTest, AClientWithoutSurroundingTextGetsBackSpacesThenOneCommit) {
