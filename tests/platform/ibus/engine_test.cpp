@@ -386,6 +386,34 @@ TEST_F(EngineTest, CloseWithABatchWaitingForTheIbusThreadDoesNotDeadlock) {
   EXPECT_TRUE(field.edits().empty());
 }
 
+// A Backspace after a replacement is in the same place only while the token holds.
+TEST_F(EngineTest, TheFocusTokenHoldsWhileTypingAndChangesWithTheFocusOrAReset) {
+  Field& first = focused_field(SURROUNDING);
+  first.type(U"shahar ");
+  ASSERT_TRUE(pump_until([&] { return running_->sink.count() == 7; }));  // and all before them
+  const auto token = queries_.focus_token();
+  ASSERT_TRUE(token.has_value());
+  ASSERT_TRUE(replace(7, "şahar "));
+  ASSERT_TRUE(pump_until([&] { return first.text() == "şahar "; }));
+  first.type(U"uy");
+  pump_for(100ms);
+  EXPECT_EQ(queries_.focus_token(), token);
+
+  fields_.push_back(client_.field(SURROUNDING));
+  Field& second = *fields_.back();
+  first.blur();
+  second.focus();
+  ASSERT_TRUE(pump_until([&] { return queries_.focus_token() != token; }));
+  const auto in_second = queries_.focus_token();
+  second.blur();
+  first.focus();
+  ASSERT_TRUE(pump_until([&] { return queries_.focus_token() != in_second; }));
+  EXPECT_NE(queries_.focus_token(), token);  // back in the first field, yet not the same moment
+  const auto back = queries_.focus_token();
+  first.reset();  // the caret moved under the user's hand
+  EXPECT_TRUE(pump_until([&] { return queries_.focus_token() != back; }));
+}
+
 TEST_F(EngineTest, TheEngineIsActiveOnlyWhileItIsTheDesktopsInputSource) {
   Field& field = focused_field(SURROUNDING);
   EXPECT_TRUE(queries_.accessibility_trusted());
