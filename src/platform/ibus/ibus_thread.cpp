@@ -4,6 +4,17 @@
 
 #include "util/thread_name.hpp"
 
+// GLib's main-context lock hands each task over to the IBus thread. GLib is not built with
+// ThreadSanitizer, which cannot see that lock: the hand-over is told to it here.
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#define IMLOVAR_HANDED_OVER(object) __tsan_release(object)
+#define IMLOVAR_TAKEN_OVER(object) __tsan_acquire(object)
+#else
+#define IMLOVAR_HANDED_OVER(object) static_cast<void>(object)
+#define IMLOVAR_TAKEN_OVER(object) static_cast<void>(object)
+#endif
+
 namespace imlovar::platform::ibus {
 // One queued task. A source destroyed without having run (the thread stopped first) runs the
 // task's `dropped` part from the task's destructor.
@@ -18,9 +29,13 @@ struct IbusThread::Task {
   }
 };
 
-void IbusThread::delete_task(gpointer data) { delete static_cast<Task*>(data); }
+void IbusThread::delete_task(gpointer data) {
+  IMLOVAR_TAKEN_OVER(data);
+  delete static_cast<Task*>(data);
+}
 
 gboolean IbusThread::run_task(gpointer data) {
+  IMLOVAR_TAKEN_OVER(data);
   auto* task = static_cast<Task*>(data);
   {
     const std::lock_guard lock(task->thread->mutex_);
@@ -52,8 +67,9 @@ bool IbusThread::post(std::function<void()> task, std::function<void()> dropped)
   if (!accepting_) return false;
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, run_task, new Task{this, std::move(task), std::move(dropped)},
-                        delete_task);
+  auto* data = new Task{this, std::move(task), std::move(dropped)};
+  IMLOVAR_HANDED_OVER(data);
+  g_source_set_callback(source, run_task, data, delete_task);
   queued_.insert(source);
   // Attaching wakes the context; never g_main_context_invoke, which would run the task right
   // here whenever this thread could take the context.

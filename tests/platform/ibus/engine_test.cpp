@@ -361,18 +361,20 @@ TEST_F(EngineTest, ABatchWhoseFieldLostTheFocusPostsNothing) {
 
 TEST_F(EngineTest, CloseWithABatchWaitingForTheIbusThreadDoesNotDeadlock) {
   Field& field = focused_field(SURROUNDING);
-  std::promise<void> key_held;
+  // The hook owns what it waits on: the IBus thread may still be leaving it as the test ends.
+  auto key_held = std::make_shared<std::promise<void>>();
+  auto held = key_held->get_future();
   std::promise<void> let_go;
-  auto released = let_go.get_future().share();
-  running_->sink.after_each = [&, done = false](const RecordedKey& key) mutable {
+  running_->sink.set_after_each([key_held, released = let_go.get_future().share(),
+                                 done = false](const RecordedKey& key) mutable {
     if (key.text != "!" || done) return;
     done = true;
-    key_held.set_value();
+    key_held->set_value();
     released.wait();  // the IBus thread is busy with this key
-  };
+  });
   field.type(U"uy");
   field.press_without_waiting(IBUS_KEY_exclam);  // its answer waits for the held IBus thread
-  ASSERT_EQ(key_held.get_future().wait_for(HANG_GUARD), std::future_status::ready);
+  ASSERT_EQ(held.wait_for(HANG_GUARD), std::future_status::ready);
 
   auto posting = std::async(std::launch::async, [this] { return replace(4, "üy!"); });
   // The batch is queued behind the held key; closing must not wait for it.

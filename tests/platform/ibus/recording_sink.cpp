@@ -17,11 +17,19 @@ void RecordingSink::on_key(const live::KeyEvent& event) {
     char utf8[6];
     key.text.append(utf8, static_cast<std::size_t>(g_unichar_to_utf8(c, utf8)));
   }
+  std::shared_ptr<std::function<void(const RecordedKey&)>> hook;
   {
     const std::lock_guard lock(mutex_);
     keys_.push_back(key);
+    hook = after_each_;
   }
-  if (after_each) after_each(key);
+  if (hook) (*hook)(key);
+}
+
+void RecordingSink::set_after_each(std::function<void(const RecordedKey&)> hook) {
+  const std::lock_guard lock(mutex_);
+  after_each_ =
+      hook ? std::make_shared<std::function<void(const RecordedKey&)>>(std::move(hook)) : nullptr;
 }
 
 std::size_t RecordingSink::count() const {

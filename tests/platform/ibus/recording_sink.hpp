@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,12 +31,13 @@ class RecordingSink final : public live::KeySink {
 
   std::size_t count() const;
   std::vector<RecordedKey> keys() const;
-  // Runs on the delivering thread after each key is recorded (set it before keys flow).
-  std::function<void(const RecordedKey&)> after_each;
+  // `hook` runs on the delivering thread after each key from now on is recorded.
+  void set_after_each(std::function<void(const RecordedKey&)> hook);
 
  private:
   mutable std::mutex mutex_;
   std::vector<RecordedKey> keys_;
+  std::shared_ptr<std::function<void(const RecordedKey&)>> after_each_;  // guarded by mutex_
 };
 
 class RunningSource {
