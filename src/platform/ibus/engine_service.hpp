@@ -69,7 +69,8 @@ class EngineService final : private EngineHost {
   // caller until done (bounded), so never call it on the IBus thread (from a sink). True when
   // the edit was made.
   bool replace(std::size_t erase, std::string text, const std::function<bool()>& still_current);
-  // Refuses every later replacement, after the one in progress (if any) has ended.
+  // Refuses every later replacement, after the one in progress (if any) has ended; one waiting
+  // for its client ends at once without its edit.
   void close_posting();
 
   // How long an edit may wait for the client to catch up with the keys already typed.
