@@ -37,6 +37,7 @@ void let_go_of_the_keyboard(live::App& app) {
 Startup default_startup() {
   return {
       .make_config = shell::make_config,
+      .make_platform = platform::make_platform,
       .setup = app::setup,
       .on_run_event = on_run_event,
   };
@@ -57,7 +58,7 @@ int start(const Startup& startup) {
   register_login_item(builder, config->identity.product_name);
   builder.manage(std::make_unique<live::TransformBridge>());
   builder.manage(std::make_unique<live::LiveMode>());
-  builder.platform(platform::make_platform());
+  builder.platform(startup.make_platform());
   builder.commands(command_table());
   builder.setup(startup.setup);
   builder.on_window_event(on_window_event);
