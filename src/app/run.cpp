@@ -1,7 +1,5 @@
 #include "app/run.hpp"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -44,9 +42,7 @@ Startup default_startup() {
 }
 
 int start(const Startup& startup) {
-  // The host's threads (the main loop, the bus, the word tasks, the keyboard tap) allocate little;
-  // two heaps serve them all without each thread keeping an arena of its own.
-  mallopt(M_ARENA_MAX, 2);
+  shell::prepare_process();
   // The configuration is a constant of the build; it is made first so that the login item can
   // be named after the product.
   auto config = startup.make_config();
