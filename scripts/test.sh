@@ -10,13 +10,18 @@ echo "== page: type check and Vitest"
 echo "== page: the built page in Chromium"
 (cd web && npm run --silent test:browser)
 
-echo "== live pipeline under ASan+UBSan, then TSan"
+echo "== macOS backend against the stand-in of Apple's frameworks"
+cmake -S . -B build-macos -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_MACOS_STANDIN=ON >/dev/null
+cmake --build build-macos --target imlovar_macos_tests
+ctest --test-dir build-macos -L macos --output-on-failure -j2
+
+echo "== live pipeline and macOS backend under ASan+UBSan, then TSan"
 for sanitizer in address thread; do
   dir=build-$sanitizer
-  [ -f "$dir/build.ninja" ] ||
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_SANITIZE=$sanitizer >/dev/null
-  cmake --build "$dir" --target imlovar_live_tests
-  ctest --test-dir "$dir" -L live --output-on-failure -j2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_SANITIZE=$sanitizer \
+    -DIMLOVAR_MACOS_STANDIN=ON >/dev/null
+  cmake --build "$dir" --target imlovar_live_tests imlovar_macos_tests
+  ctest --test-dir "$dir" -L 'live|macos' --output-on-failure -j2
 done
 
 # The "perf" runs measure latency and CPU for the notes (ctest -L perf -V); they assert no times

@@ -109,6 +109,10 @@ class SystemQueries {
   // The identifier of the frontmost application (bundle id on macOS, WM_CLASS class on X11; a
   // backend may report an id of its own, listed in its blocked ids, e.g. for a terminal field).
   virtual std::optional<std::string> frontmost_app_id() = 0;
+  // A value that changes whenever the keyboard focus moves to another window or field, so that a
+  // Backspace can tell it is still where the last replacement was typed. Nothing when the backend
+  // cannot tell (the focus then counts as unmoved).
+  virtual std::optional<std::uint64_t> focus_token() { return std::nullopt; }
   // The process may observe keys and post text.
   virtual bool accessibility_trusted() = 0;
   // Sends the user to where the permission is granted; not waited for, failures ignored.

@@ -3,6 +3,9 @@
 #include "platform/unavailable.hpp"
 
 // One line per backend compiled into the build.
+#ifdef IMLOVAR_HAVE_MACOS
+#include "platform/macos/platform.hpp"
+#endif
 #ifdef IMLOVAR_HAVE_X11
 #include "platform/x11/platform.hpp"
 #endif
@@ -10,7 +13,9 @@
 namespace imlovar::platform {
 
 std::unique_ptr<live::Platform> make_platform() {
-#ifdef IMLOVAR_HAVE_X11
+#if defined(IMLOVAR_HAVE_MACOS)
+  return macos::make_macos_platform();
+#elif defined(IMLOVAR_HAVE_X11)
   return x11::make_x11_platform();
 #else
   return make_unavailable_platform(std::nullopt);
