@@ -7,10 +7,10 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libx11-xcb-dev libxcb-xkb-dev libxcb-record0-dev libxtst-dev libxi-dev libxkbcommon-dev
   libxkbcommon-x11-dev libatspi2.0-dev libdbusmenu-glib-dev libdbusmenu-gtk3-dev
-  libasio-dev nlohmann-json3-dev libutfcpp-dev libbrotli-dev brotli
+  libasio-dev nlohmann-json3-dev libutfcpp-dev libbrotli-dev brotli libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-xkb-utils x11-utils xauth dbus dbus-x11 at-spi2-core xterm
   chromium nodejs npm

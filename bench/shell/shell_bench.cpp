@@ -3,10 +3,11 @@
 //   - the round trip of one word: event to the page, the page's responder, the command back;
 //   - memory: PSS of the host and its web processes, idle with the panel hidden, before the words
 //     and after them (`shell_bench 10000` sends 10,000 words instead of 3,000).
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
+#include <unistd.h>
 
 #include <algorithm>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/run.hpp"
 #include "live/bridge.hpp"
+#include "shell/gtk/window.hpp"
 
 namespace {
 
@@ -80,7 +80,8 @@ ProcessMemory memory_of(pid_t pid) {
     // Fields 14 and 15, counted from the state (field 3) after the command name.
     std::sscanf(line.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
                 &user, &system);
-    memory.cpu_ms = 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    memory.cpu_ms =
+        1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
   for (std::string key; rollup >> key;) {
@@ -135,31 +136,39 @@ void print_memory(const char* label) {
 // The timings, the memory 3 s after the last word, and again after WebKit's first periodic
 // memory check (every 30 s) has let the web process give memory back.
 void finish(Bench& bench) {
-  g_timeout_add_seconds(3, [](gpointer data) -> gboolean {
-    auto& bench = *static_cast<Bench*>(data);
-    std::printf("start-up to event loop ready: %.1f ms\n", bench.ready_ms);
-    std::printf("start-up to responder ready: %.1f ms\n", bench.startup_ms);
-    double startup_cpu_ms = 0;
-    for (const ProcessMemory& process : bench.at_startup) startup_cpu_ms += process.cpu_ms;
-    std::printf("CPU time to responder ready, host and web processes: %.0f ms (", startup_cpu_ms);
-    for (const ProcessMemory& process : bench.at_startup) {
-      std::printf(" %s %.0f", process.name.c_str(), process.cpu_ms);
-    }
-    std::printf(" )\n");
-    std::printf("round trip (%zu words, %d unanswered): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                bench.round_trips_us.size(), bench.unanswered,
-                percentile(bench.round_trips_us, 0.50) / 1000.0,
-                percentile(bench.round_trips_us, 0.99) / 1000.0,
-                percentile(bench.round_trips_us, 1.0) / 1000.0);
-    print_memory("after 3 s");
-    return G_SOURCE_REMOVE;
-  }, &bench);
-  g_timeout_add_seconds(35, [](gpointer data) -> gboolean {
-    auto& bench = *static_cast<Bench*>(data);
-    print_memory("after 35 s");
-    bench.application->exit(0);
-    return G_SOURCE_REMOVE;
-  }, &bench);
+  g_timeout_add_seconds(
+      3,
+      [](gpointer data) -> gboolean {
+        auto& bench = *static_cast<Bench*>(data);
+        std::printf("start-up to event loop ready: %.1f ms\n", bench.ready_ms);
+        std::printf("start-up to responder ready: %.1f ms\n", bench.startup_ms);
+        double startup_cpu_ms = 0;
+        for (const ProcessMemory& process : bench.at_startup) startup_cpu_ms += process.cpu_ms;
+        std::printf("CPU time to responder ready, host and web processes: %.0f ms (",
+                    startup_cpu_ms);
+        for (const ProcessMemory& process : bench.at_startup) {
+          std::printf(" %s %.0f", process.name.c_str(), process.cpu_ms);
+        }
+        std::printf(" )\n");
+        std::printf(
+            "round trip (%zu words, %d unanswered): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+            bench.round_trips_us.size(), bench.unanswered,
+            percentile(bench.round_trips_us, 0.50) / 1000.0,
+            percentile(bench.round_trips_us, 0.99) / 1000.0,
+            percentile(bench.round_trips_us, 1.0) / 1000.0);
+        print_memory("after 3 s");
+        return G_SOURCE_REMOVE;
+      },
+      &bench);
+  g_timeout_add_seconds(
+      35,
+      [](gpointer data) -> gboolean {
+        auto& bench = *static_cast<Bench*>(data);
+        print_memory("after 35 s");
+        bench.application->exit(0);
+        return G_SOURCE_REMOVE;
+      },
+      &bench);
 }
 
 // A different word each time, as typing brings.
@@ -177,10 +186,12 @@ asio::awaitable<void> round_trips(live::AppHandle app, Bench& bench) {
     if (!output) ++bench.unanswered;
     if (n >= WARM_UP) bench.round_trips_us.push_back(took);
   }
-  g_idle_add([](gpointer data) -> gboolean {
-    finish(*static_cast<Bench*>(data));
-    return G_SOURCE_REMOVE;
-  }, &bench);
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        finish(*static_cast<Bench*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      &bench);
 }
 
 // The responder is up once a request is answered.
@@ -212,12 +223,14 @@ gboolean poll_page(gpointer data) {
   if (poll->asking) return G_SOURCE_CONTINUE;
   poll->asking = true;
   webkit_web_view_evaluate_javascript(
-      poll->bench->application->window("main")->webview(),
+      // The GTK shell is the one this benchmark measures.
+      dynamic_cast<shell::gtk::Window&>(*poll->bench->application->window("main")).webview(),
       "typeof window.__IMLOVAR__ === 'object' && document.readyState === 'complete'", -1, nullptr,
       nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
         auto* poll = static_cast<PagePoll*>(data);
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+        JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
         if (value != nullptr) {
           poll->loaded = jsc_value_to_boolean(value);
           g_object_unref(value);
@@ -235,7 +248,7 @@ int main(int argc, char** argv) {
   if (argc > 1) ROUND_TRIPS = std::max(1, std::atoi(argv[1]));
   Bench bench;
   app::Startup startup = app::default_startup();
-  startup.setup = [](shell::Application&) { return std::optional<std::string>(); };
+  startup.setup = [](shell::Application&) { return util::Status(); };
   startup.on_run_event = [&](shell::Application& application, shell::RunEvent event) {
     app::default_startup().on_run_event(application, event);
     if (event != shell::RunEvent::Ready) return;

@@ -1,7 +1,5 @@
 #include "app/menu.hpp"
 
-#include <variant>
-
 #include "app/panel.hpp"
 #include "live/controller.hpp"
 #include "shell/login_item/login_item.hpp"
@@ -23,9 +21,9 @@ void toggle_login_item(shell::Application& application) {
   if (item == nullptr) return;
   // A failing question counts as off, so the click turns the item on. Outcomes are ignored.
   if (login_item_on(application)) {
-    item->disable();
+    (void)item->disable();
   } else {
-    item->enable();
+    (void)item->enable();
   }
 }
 
@@ -35,8 +33,7 @@ bool login_item_on(shell::Application& application) {
   auto* item = application.state<shell::login_item::LoginItem>();
   if (item == nullptr) return false;
   auto answer = item->is_enabled();
-  const bool* on = std::get_if<bool>(&answer);
-  return on != nullptr && *on;
+  return answer && *answer;
 }
 
 void on_menu_event(shell::Application& application, std::string_view id) {

@@ -5,9 +5,6 @@
 #include <string_view>
 
 #include "shell/application.hpp"
-#include "shell/hotkey/global_shortcuts.hpp"
-#include "shell/tray/menu.hpp"
-#include "shell/tray/tray.hpp"
 
 namespace imlovar::app {
 

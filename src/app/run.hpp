@@ -3,8 +3,8 @@
 
 #include <functional>
 #include <string>
-#include <variant>
 
+#include "live/platform.hpp"
 #include "shell/application.hpp"
 #include "shell/config.hpp"
 
@@ -18,7 +18,8 @@ inline constexpr int SETUP_FAILURE_STATUS = 1;
 // The replaceable parts of start-up; the defaults are the program's own. Tests swap them to
 // drive the application or to make a step fail.
 struct Startup {
-  std::function<std::variant<shell::Config, std::string>()> make_config;
+  std::function<util::Result<shell::Config>()> make_config;
+  std::function<std::unique_ptr<live::Platform>()> make_platform;
   shell::SetupHook setup;
   shell::RunCallback on_run_event;
 };

@@ -28,7 +28,7 @@ void start_live_transform_if_remembered(shell::Application& application) {
 
 }  // namespace
 
-std::optional<std::string> setup(shell::Application& application) {
+util::Status setup(shell::Application& application) {
   // An application's activation policy (a Dock icon beside the menu-bar icon) has no
   // counterpart on Linux: a desktop entry gives the launcher icon, so there is nothing to set.
 
@@ -43,7 +43,7 @@ std::optional<std::string> setup(shell::Application& application) {
 
   auto ui = std::make_unique<TrayUi>();
   ui->application = &application;
-  auto menu = shell::tray::Menu::create(
+  auto menu = application.make_tray_menu(
       {
           {std::string(MENU_SHOW), "Show"},
           {std::string(MENU_LIVE_TRANSFORM), "Live transform", true, live_on},
@@ -51,29 +51,29 @@ std::optional<std::string> setup(shell::Application& application) {
           {std::string(MENU_QUIT), "Quit"},
       },
       [&application](const std::string& id) { on_menu_event(application, id); });
-  if (auto* error = std::get_if<std::string>(&menu)) return *error;
-  ui->menu = std::move(std::get<std::unique_ptr<shell::tray::Menu>>(menu));
+  if (!menu) return util::Error{menu.error()};
+  ui->menu = std::move(*menu);
   // The page's switch may have changed live mode since the last look: refresh before showing.
   ui->menu->set_before_show(refresh_menu_marks);
 
-  auto tray = shell::tray::Tray::create(
-      default_tray_icon(), ui->menu, [&application] { on_tray_activate(application); },
-      application.dbus_connection());
-  if (auto* error = std::get_if<std::string>(&tray)) return *error;
-  ui->tray = std::move(std::get<std::unique_ptr<shell::tray::Tray>>(tray));
+  auto tray = application.make_tray(default_tray_icon(), ui->menu,
+                                    [&application] { on_tray_activate(application); });
+  if (!tray) return util::Error{tray.error()};
+  ui->tray = std::move(*tray);
 
-  auto shortcuts = shell::hotkey::make_global_shortcuts(
+  auto shortcuts = application.make_global_shortcuts(
       [&application](const shell::hotkey::Shortcut& shortcut, shell::hotkey::ShortcutState state) {
         on_shortcut(application, shortcut, state);
       });
-  if (auto* error = std::get_if<std::string>(&shortcuts)) return *error;
-  ui->shortcuts = std::move(std::get<std::unique_ptr<shell::hotkey::GlobalShortcuts>>(shortcuts));
-  if (auto error = ui->shortcuts->register_shortcut(shell::hotkey::panel_shortcut())) {
-    return *error;
+  if (!shortcuts) return util::Error{shortcuts.error()};
+  ui->shortcuts = std::move(*shortcuts);
+  if (auto registered = ui->shortcuts->register_shortcut(shell::hotkey::panel_shortcut());
+      !registered) {
+    return registered;
   }
 
   keep_tray_ui(std::move(ui));
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace imlovar::app

@@ -2,8 +2,7 @@
 // window exists and before the page's commands are served.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "util/result.hpp"
 
 namespace imlovar::shell {
 class Application;
@@ -12,7 +11,7 @@ class Application;
 namespace imlovar::app {
 
 // Installs the tray icon and its menu and the global shortcut, and turns live transform on when
-// the settings file says so. Answers an error text when the application cannot go on.
-std::optional<std::string> setup(shell::Application& application);
+// the settings file says so. Fails when the application cannot go on.
+util::Status setup(shell::Application& application);
 
 }  // namespace imlovar::app

@@ -18,10 +18,11 @@
 #include <unordered_map>
 
 #include "live/app.hpp"
+#include "page_contract.hpp"
 
 namespace imlovar::live {
 
-inline constexpr std::string_view TRANSFORM_REQUEST_EVENT = "imlovar://transform-request";
+inline constexpr std::string_view TRANSFORM_REQUEST_EVENT = page_contract::event::TRANSFORM_REQUEST;
 inline constexpr std::chrono::milliseconds TRANSFORM_TIMEOUT{500};
 
 class TransformBridge {

@@ -1,5 +1,6 @@
 #include "live/keytap.hpp"
 
+#include <asio/post.hpp>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,9 @@
 
 #include "live/guard.hpp"
 #include "live/key_class.hpp"
+#include "live/live_mode.hpp"
+#include "live/replacer.hpp"
+#include "util/utf.hpp"
 
 namespace imlovar::live {
 
@@ -66,8 +70,42 @@ TapCallback::TapCallback(AppHandle app) : app_(std::move(app)), platform_(app_->
 void TapCallback::on_key(const KeyEvent& event) {
   if (is_blocked(platform_.queries(), platform_.blocked_app_ids())) return;
   const auto key = classify(event.key_code, event.command, event.control, event.text);
-  GENERATION.fetch_add(1);
+  const auto generation = GENERATION.fetch_add(1);  // the count before this key
+  if (undo_ && settle_undo(key)) return;
+  if (key.kind() == KeyClass::Kind::Backspace && start_undo(generation)) return;
   if (auto word = buffer_.push(key)) on_word(app_, std::move(*word));
+}
+
+bool TapCallback::start_undo(std::uint64_t generation) {
+  // Taken whatever comes of it: a replacement is undone by the first key after it or never.
+  auto last = app_->live_mode().last_replacement().take();
+  if (!last || last->generation != generation) return false;
+  if (last->focus != platform_.queries().focus_token()) return false;
+  auto typed = std::make_shared<std::atomic<bool>>(false);
+  undo_ = PendingUndo{last->original, typed};
+  // The user's Backspace has erased the terminator; the replacement goes, the word comes back,
+  // unless another key follows first.
+  const auto after_this_key = generation + 1;
+  asio::post(app_->runtime(), [app = app_, last = std::move(*last), typed, after_this_key] {
+    revert_replacement(
+        app->platform().poster(), util::utf::scalar_count(last.output), last.original,
+        [after_this_key] { return GENERATION.load() == after_this_key; },
+        [&typed] { typed->store(true); });
+  });
+  return true;
+}
+
+bool TapCallback::settle_undo(const KeyClass& key) {
+  const PendingUndo undo = std::move(*undo_);
+  undo_.reset();
+  // Not typed back: the key came first, and the replacement stays on the screen.
+  if (!undo.typed->load()) return false;
+  if (key.kind() == KeyClass::Kind::WordEnd) {
+    keep_word(app_, undo.word);
+    return true;
+  }
+  buffer_.assign(undo.word);
+  return false;
 }
 
 TapHandle::TapHandle(std::shared_ptr<KeyboardSource> source, std::thread thread)

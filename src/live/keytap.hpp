@@ -1,11 +1,15 @@
 // The keyboard tap: a thread that watches key presses and feeds finished words to the page.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "live/app.hpp"
+#include "live/key_class.hpp"
 #include "live/platform.hpp"
 #include "live/word_buffer.hpp"
 #include "live/word_task.hpp"
@@ -22,9 +26,23 @@ class TapCallback final : public KeySink {
   const WordBuffer& buffer() const { return buffer_; }
 
  private:
+  // An undo asked for by a Backspace, until the next key shows whether it was typed.
+  struct PendingUndo {
+    std::string word;
+    std::shared_ptr<std::atomic<bool>> typed;
+  };
+
+  // A Backspace that is the first key after a replacement, in the field where it was typed,
+  // reverts it. True when an undo was started.
+  bool start_undo(std::uint64_t generation);
+  // The key after an undo: the word typed back is being typed again, or, ended right away,
+  // kept as written. True when the key has been dealt with.
+  bool settle_undo(const KeyClass& key);
+
   AppHandle app_;
   Platform& platform_;
   WordBuffer buffer_;
+  std::optional<PendingUndo> undo_;
 };
 
 // A running tap. `stop` (also run by the destructor) wakes the tap thread and joins it.

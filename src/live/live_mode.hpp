@@ -1,4 +1,4 @@
-// Live mode: on exactly while a keyboard tap runs.
+// Live mode: on exactly while a keyboard tap runs; and what it remembers of the words typed.
 #pragma once
 
 #include <atomic>
@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "live/app.hpp"
+#include "live/kept_words.hpp"
 #include "live/keytap.hpp"
+#include "live/undo.hpp"
 
 namespace imlovar::live {
 
@@ -18,6 +20,11 @@ class LiveMode {
   void stop();
   bool is_enabled() const;
 
+  // What live mode remembers of the words typed: the words kept as written, and the last
+  // replacement, which a Backspace right after it undoes.
+  KeptWords& kept_words() { return kept_words_; }
+  LastReplacement& last_replacement() { return last_replacement_; }
+
   // Whether the last switch was stored, so that the next start follows it.
   bool choice_remembered() const { return choice_remembered_.load(); }
   void set_choice_remembered(bool remembered) { choice_remembered_.store(remembered); }
@@ -26,6 +33,8 @@ class LiveMode {
   mutable std::mutex mutex_;  // guards the slot only; never held across a tap start or stop
   std::optional<TapHandle> tap_;
   std::atomic<bool> choice_remembered_{true};
+  KeptWords kept_words_;
+  LastReplacement last_replacement_;
 };
 
 }  // namespace imlovar::live

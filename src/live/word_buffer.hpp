@@ -25,6 +25,9 @@ class WordBuffer {
   // Yields a word only for `WordEnd` on a non-empty buffer, which it leaves empty.
   std::optional<FinishedWord> push(KeyClass key);
 
+  // The word being typed is `text` (valid UTF-8) from now on.
+  void assign(std::string_view text) { text_.assign(text); }
+
   std::string_view text() const { return text_; }
   bool empty() const { return text_.empty(); }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "live/app.hpp"
 #include "live/word_buffer.hpp"
@@ -22,7 +23,10 @@ inline std::atomic<std::uint64_t> GENERATION{0};
 inline constexpr std::size_t MAX_REPLACED_WORD_CHARS = 100;
 
 // Hands a finished word to a detached word task on the runtime; returns at once. Words longer
-// than MAX_REPLACED_WORD_CHARS are dropped here.
+// than MAX_REPLACED_WORD_CHARS and words the user keeps as written are dropped here.
 void on_word(const AppHandle& app, FinishedWord word);
+
+// From now on `word` is left as typed: it joins the kept words, which are stored on the runtime.
+void keep_word(const AppHandle& app, const std::string& word);
 
 }  // namespace imlovar::live

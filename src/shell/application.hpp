@@ -1,33 +1,28 @@
-// The window shell: builds the application from its configuration, owns the GTK application,
-// the web context and the windows, routes page calls and host events. Main thread only; the
-// handle (`live::App`) may be used from any thread.
+// The window shell as the program sees it: a builder, the running application with its windows,
+// and the tray, shortcut and login-item services. One shell backend (a folder under src/shell/)
+// is linked into each build and defines `make_application`; nothing here names its types.
 #pragma once
-
-#include <gio/gio.h>
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "live/app.hpp"
 #include "live/platform.hpp"
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
-#include "shell/gobject.hpp"
+#include "shell/hotkey/global_shortcuts.hpp"
 #include "shell/managed_state.hpp"
-#include "shell/window.hpp"
+#include "shell/tray/icon.hpp"
+#include "shell/tray/menu.hpp"
+#include "shell/tray/tray.hpp"
+#include "util/result.hpp"
 
 namespace imlovar::shell {
 
-class AppCore;
 class Application;
 
 enum class RunEvent {
@@ -36,9 +31,93 @@ enum class RunEvent {
   Exit,    // the event loop has ended
 };
 
-using SetupHook = std::function<std::optional<std::string>(Application&)>;
+enum class WindowEvent {
+  Focused,
+  FocusLost,
+  CloseRequested,  // the window closes afterwards unless a handler keeps it
+  Destroyed,
+};
+
+// A top-level window showing the embedded page. Main thread only.
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual const std::string& label() const = 0;
+  // Nothing when the window is gone.
+  virtual std::optional<bool> is_visible() const = 0;
+  virtual std::optional<bool> is_focused() const = 0;
+  // Each false when the window is gone. Focusing needs a visible window.
+  virtual bool show() = 0;
+  virtual bool hide() = 0;
+  virtual bool focus() = 0;
+  // A close request, as from the window manager's close button.
+  virtual void request_close() = 0;
+  virtual bool is_closed() const = 0;
+};
+
+using SetupHook = std::function<util::Status(Application&)>;
 using WindowListener = std::function<void(Window&, WindowEvent)>;
 using RunCallback = std::function<void(Application&, RunEvent)>;
+
+// The running application: its event loop, windows and services. Main thread only; the handle
+// (`live::App`) may be used from any thread.
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  // Registers the instance in the session (creating the windows and calling the setup hook when
+  // it is the first one), runs the event loop until `exit` (or the setup hook fails, or the
+  // system asks the process to end, which ends it with 0) and answers the exit status. When
+  // another instance already runs, activates it instead and answers 0. Fails when the instance
+  // cannot be registered.
+  virtual util::Result<int> run(RunCallback callback = {}) = 0;
+
+  // Nothing when no window has that label or it has been closed.
+  virtual Window* window(std::string_view label) = 0;
+  // Asks the event loop to end; `run` then answers `status`.
+  virtual void exit(int status) = 0;
+
+  virtual const live::AppHandle& handle() const = 0;
+  virtual const Config& config() const = 0;
+
+  template <class T>
+  T* state() const {
+    return managed_state().find<T>();
+  }
+
+  // The tray's menu: the items in order; `on_click` gets the id of a clicked item.
+  virtual util::Result<std::unique_ptr<tray::Menu>> make_tray_menu(
+      std::vector<tray::MenuItem> items, tray::Menu::ClickHandler on_click) = 0;
+  // The tray icon with `menu` (made by `make_tray_menu`), `on_activate` on a left click.
+  virtual util::Result<std::unique_ptr<tray::Tray>> make_tray(
+      const tray::Icon& icon, std::shared_ptr<tray::Menu> menu,
+      std::function<void()> on_activate) = 0;
+  // The system-wide shortcut service.
+  virtual util::Result<std::unique_ptr<hotkey::GlobalShortcuts>> make_global_shortcuts(
+      hotkey::GlobalShortcuts::Handler handler) = 0;
+
+ protected:
+  virtual const ManagedState& managed_state() const = 0;
+};
+
+// What the builder hands the shell backend.
+struct ApplicationParts {
+  Config config;
+  ManagedState state;
+  std::unique_ptr<live::Platform> platform;
+  CommandTable commands;
+  SetupHook setup;
+  WindowListener window_listener;
+};
+
+// Defined by the shell backend linked into the build: starts its toolkit and makes the
+// application; fails when the toolkit cannot start.
+util::Result<std::unique_ptr<Application>> make_application(ApplicationParts parts);
+
+// Defined by the shell backend: process-wide settings of its platform, made first thing at
+// start-up, before any other thread exists.
+void prepare_process();
 
 class Builder {
  public:
@@ -55,7 +134,7 @@ class Builder {
   Builder& on_window_event(WindowListener listener);
 
   // The application, or the reason it cannot be built.
-  std::variant<std::unique_ptr<Application>, std::string> build(Config config);
+  util::Result<std::unique_ptr<Application>> build(Config config);
 
  private:
   ManagedState state_;
@@ -63,68 +142,6 @@ class Builder {
   CommandTable commands_;
   SetupHook setup_;
   WindowListener window_listener_;
-};
-
-class Application {
- public:
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
-
-  // Registers the instance in the session (creating the windows and calling the setup hook when
-  // it is the first one), runs the event loop until `exit` (or the setup hook fails, or SIGTERM,
-  // SIGINT or SIGHUP arrives, which ends it with 0) and answers the exit status. When another instance already runs, activates it instead and answers 0.
-  // An error text when the instance cannot be registered.
-  std::variant<int, std::string> run(RunCallback callback = {});
-
-  // Nothing when no window has that label or it has been closed.
-  Window* window(std::string_view label);
-  // Asks the event loop to end; `run` then answers `status`.
-  void exit(int status);
-
-  const live::AppHandle& handle() const { return handle_; }
-  const Config& config() const { return config_; }
-  // The session bus connection the application registered on (nothing without a session bus
-  // or before `run`).
-  GDBusConnection* dbus_connection() const;
-
-  template <class T>
-  T* state() const {
-    return state_->find<T>();
-  }
-
-  // A call from the page shown in `window`: the command table, or a shell operation checked
-  // against the allow-list.
-  CommandOutcome page_call(Window& window, std::string_view command, const nlohmann::json& args);
-
-  // Main thread: a host event to every window's page.
-  void deliver_event(std::string_view event, std::string_view payload_json);
-  // Main thread: from the windows.
-  void window_event(Window& window, WindowEvent event);
-
- private:
-  friend class Builder;
-  Application(Config config, std::shared_ptr<AppCore> core, CommandTable commands,
-              SetupHook setup, WindowListener window_listener);
-
-  static void on_startup(GApplication*, gpointer self);
-  static void on_activate(GApplication*, gpointer self);
-  static gboolean on_terminate(gpointer self);
-  CommandOutcome shell_operation(Window& window, std::string_view operation);
-
-  Config config_;
-  std::shared_ptr<AppCore> core_;
-  live::AppHandle handle_;
-  const ManagedState* state_;
-  CommandTable commands_;
-  SetupHook setup_;
-  WindowListener window_listener_;
-  RunCallback run_callback_;
-  GObjectPtr<GApplication> application_;
-  GObjectPtr<WebKitWebContext> web_context_;
-  std::vector<std::unique_ptr<Window>> windows_;
-  int activations_ = 0;
-  std::optional<int> exit_status_;
 };
 
 }  // namespace imlovar::shell

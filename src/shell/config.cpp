@@ -1,10 +1,8 @@
 #include "shell/config.hpp"
 
-#include <glib.h>
-
 #include <regex>
 
-#include "shell/gobject.hpp"
+#include "page_contract.hpp"
 
 namespace imlovar::shell {
 namespace {
@@ -14,9 +12,6 @@ Identity identity() {
       .product_name = "Imlovar",
       .version = "0.2.0",
       .identifier = "uz.imlovar.desktop",
-      .package_name = "imlovar-desktop",
-      .description = "Imlovar \u2014 Uzbek script live converter",
-      .authors = "Imlovar",
   };
 }
 
@@ -36,12 +31,12 @@ WindowConfig panel_window() {
   };
 }
 
-// The page needs to hide its own window; the rest are harmless read-only queries.
+// Every shell operation there is: the page needs to hide its own window; the rest are harmless
+// read-only queries.
 std::vector<Permission> permissions() {
   std::vector<Permission> list;
-  for (const char* operation : {"window.hide", "window.is_visible", "window.is_focused", "app.name",
-                                "app.version", "app.identifier"}) {
-    list.push_back({operation, "main"});
+  for (const std::string_view operation : page_contract::shell_operation::ALL) {
+    list.push_back({std::string(operation), "main"});
   }
   return list;
 }
@@ -63,15 +58,7 @@ bool is_semantic_version(std::string_view version) {
   return std::regex_match(version.begin(), version.end(), pattern);
 }
 
-std::string origin_of(std::string_view url) {
-  GUriPtr uri(g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr));
-  if (!uri || g_uri_get_host(uri.get()) == nullptr) return {};
-  std::string origin = std::string(g_uri_get_scheme(uri.get())) + "://" + g_uri_get_host(uri.get());
-  if (g_uri_get_port(uri.get()) != -1) origin += ":" + std::to_string(g_uri_get_port(uri.get()));
-  return origin;
-}
-
-std::variant<Config, std::string> make_config() {
+util::Result<Config> make_config() {
   return check_config({
       .identity = identity(),
       .windows = {panel_window()},
@@ -81,12 +68,14 @@ std::variant<Config, std::string> make_config() {
   });
 }
 
-std::variant<Config, std::string> check_config(Config config) {
+util::Result<Config> check_config(Config config) {
   if (!is_semantic_version(config.identity.version)) {
-    return "invalid version in the configuration: " + config.identity.version;
+    return util::Error{"invalid version in the configuration: " + config.identity.version};
   }
   config.page_origin = origin_of(config.page_base);
-  if (config.page_origin.empty()) return "invalid page address in the configuration: " + config.page_base;
+  if (config.page_origin.empty()) {
+    return util::Error{"invalid page address in the configuration: " + config.page_base};
+  }
   return config;
 }
 

@@ -4,8 +4,9 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "util/result.hpp"
 
 namespace imlovar::shell {
 
@@ -15,11 +16,8 @@ inline constexpr std::string_view APP_HOST = "localhost";
 
 struct Identity {
   std::string product_name;
-  std::string version;
+  std::string version;  // a semantic version
   std::string identifier;
-  std::string package_name;
-  std::string description;
-  std::string authors;
 };
 
 struct WindowConfig {
@@ -51,16 +49,17 @@ struct Config {
 };
 
 // The configuration of this build; an error text when one of its constants does not parse.
-std::variant<Config, std::string> make_config();
+util::Result<Config> make_config();
 
 // Parses what a configuration holds as text (the version, the page address) and fills in the
 // page origin; an error text when something does not parse.
-std::variant<Config, std::string> check_config(Config config);
+util::Result<Config> check_config(Config config);
 
 // Whether `version` is a semantic version (MAJOR.MINOR.PATCH with optional pre-release/build).
 bool is_semantic_version(std::string_view version);
 
-// scheme://host[:port] of an absolute URL; empty when it does not parse.
+// scheme://host[:port] of an absolute URL; empty when it does not parse. Defined by the shell
+// backend, so that URLs are read by the platform's own parser (GUri with GTK).
 std::string origin_of(std::string_view url);
 
 }  // namespace imlovar::shell

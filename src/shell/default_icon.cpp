@@ -12,10 +12,4 @@ static_assert(sizeof(RGBA) == DEFAULT_ICON_SIZE * DEFAULT_ICON_SIZE * 4);
 
 std::span<const std::uint8_t> default_icon_rgba() { return RGBA; }
 
-GObjectPtr<GdkPixbuf> default_icon_pixbuf() {
-  return GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
-      RGBA, GDK_COLORSPACE_RGB, TRUE, 8, DEFAULT_ICON_SIZE, DEFAULT_ICON_SIZE,
-      DEFAULT_ICON_SIZE * 4, nullptr, nullptr));
-}
-
 }  // namespace imlovar::shell

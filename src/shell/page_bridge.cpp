@@ -74,12 +74,12 @@ std::optional<PageCall> parse_call(std::string_view message) {
   return PageCall{command->get<std::string>(), args == call.end() ? nlohmann::json() : *args};
 }
 
-std::string encode_reply(const CommandOutcome& outcome) {
+std::string encode_reply(const CommandResult& result) {
   nlohmann::json reply = nlohmann::json::object();
-  if (const auto* error = std::get_if<CommandError>(&outcome)) {
-    reply["error"] = error->message;
+  if (result) {
+    reply["ok"] = *result;
   } else {
-    reply["ok"] = std::get<nlohmann::json>(outcome);
+    reply["error"] = result.error();
   }
   return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

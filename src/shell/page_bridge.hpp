@@ -2,11 +2,10 @@
 // sends, the reply format it expects, and the function that delivers a host event.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "shell/commands.hpp"
 
@@ -38,6 +37,6 @@ struct PageCall {
 std::optional<PageCall> parse_call(std::string_view message);
 
 // The reply the injected script turns into a resolved or rejected promise.
-std::string encode_reply(const CommandOutcome& outcome);
+std::string encode_reply(const CommandResult& result);
 
 }  // namespace imlovar::shell

@@ -30,4 +30,12 @@ std::u32string to_utf32(std::string_view utf8);
 // UTF-16 to UTF-32: unpaired surrogates become U+FFFD.
 std::u32string utf16_to_utf32(std::u16string_view utf16);
 
+// The lower case of a letter of the Latin, Greek and Cyrillic alphabets (every letter Uzbek,
+// Russian and the Western European languages use); any other character as it is.
+char32_t to_lower(char32_t c);
+
+// The text (UTF-8) with every such letter in lower case, for comparing words without regard to
+// case.
+std::string fold_case(std::string_view utf8);
+
 }  // namespace imlovar::util::utf

@@ -132,9 +132,12 @@ class FakeBatch final : public EventBatch {
   bool post(const std::function<bool()>& still_current) override {
     ++poster_.currency_checks;
     if (!still_current()) return false;
-    const std::lock_guard lock(poster_.mutex_);
-    poster_.posted_.insert(poster_.posted_.end(), made_.begin(), made_.end());
-    made_.clear();
+    {
+      const std::lock_guard lock(poster_.mutex_);
+      poster_.posted_.insert(poster_.posted_.end(), made_.begin(), made_.end());
+      made_.clear();
+    }
+    poster_.posted_more_.notify_all();
     return true;
   }
 
@@ -152,6 +155,11 @@ class FakeBatch final : public EventBatch {
 std::unique_ptr<EventBatch> FakePoster::open() {
   if (open_fails) return nullptr;
   return std::make_unique<FakeBatch>(*this);
+}
+
+bool FakePoster::wait_for_posted(std::size_t count) const {
+  std::unique_lock lock(mutex_);
+  return posted_more_.wait_for(lock, HANG_GUARD, [&] { return posted_.size() >= count; });
 }
 
 std::vector<Posted> FakePoster::posted() const {

@@ -101,6 +101,8 @@ class FakePoster final : public EventPoster {
  public:
   std::unique_ptr<EventBatch> open() override;
   std::vector<Posted> posted() const;
+  // Waits until `count` events have been posted in all; false when they never were.
+  bool wait_for_posted(std::size_t count) const;
   std::atomic<bool> open_fails{false};
   // The n-th event (from 0) of every batch cannot be made; events reach `posted` only when the
   // batch posts them.
@@ -114,6 +116,7 @@ class FakePoster final : public EventPoster {
  private:
   friend class FakeBatch;
   mutable std::mutex mutex_;
+  mutable std::condition_variable posted_more_;
   std::vector<Posted> posted_;
 };
 
@@ -121,12 +124,14 @@ class FakeQueries final : public SystemQueries {
  public:
   bool secure_input_enabled() override;
   std::optional<std::string> frontmost_app_id() override;
+  std::optional<std::uint64_t> focus_token() override { return focus.load(); }
   bool accessibility_trusted() override;
   void open_accessibility_settings() override;
 
   void set_frontmost(std::optional<std::string> id);
 
   std::atomic<bool> secure{false};
+  std::atomic<std::uint64_t> focus{1};  // change it to move the focus
   std::atomic<bool> trusted{true};
   std::atomic<int> secure_queries{0};
   std::atomic<int> frontmost_queries{0};

@@ -3,7 +3,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,13 +12,15 @@
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/default_icon.hpp"
+#include "shell/embedded_page.hpp"
 #include "shell/page_bridge.hpp"
 
 namespace imlovar::shell {
 namespace {
 
 const std::string ID_ERROR =
-    "invalid args `id` for command `submit_transform`: expected an integer from 0 to 18446744073709551615";
+    "invalid args `id` for command `submit_transform`: expected an integer from 0 to "
+    "18446744073709551615";
 
 // The forms a page written in JavaScript cannot send, decoded from the call's raw text.
 TEST(Decoding, IdsAreWholeUnsignedNumbersWrittenWithoutFractionOrExponent) {
@@ -30,7 +31,8 @@ TEST(Decoding, IdsAreWholeUnsignedNumbersWrittenWithoutFractionOrExponent) {
   const std::vector<Case> cases = {
       {R"({"command":"c","args":{"id":0}})", std::uint64_t{0}},
       {R"({"command":"c","args":{"id":9007199254740993}})", std::uint64_t{9007199254740993ULL}},
-      {R"({"command":"c","args":{"id":18446744073709551615}})", std::uint64_t{18446744073709551615ULL}},
+      {R"({"command":"c","args":{"id":18446744073709551615}})",
+       std::uint64_t{18446744073709551615ULL}},
       {R"({"command":"c","args":{"id":18446744073709551616}})", ID_ERROR},
       {R"({"command":"c","args":{"id":1.0}})", ID_ERROR},
       {R"({"command":"c","args":{"id":1e3}})", ID_ERROR},
@@ -45,11 +47,11 @@ TEST(Decoding, IdsAreWholeUnsignedNumbersWrittenWithoutFractionOrExponent) {
     CommandArgs args("submit_transform", call->args);
     auto id = args.unsigned64("id");
     if (const auto* expected = std::get_if<std::uint64_t>(&test.expected)) {
-      ASSERT_TRUE(std::holds_alternative<std::uint64_t>(id)) << test.message;
-      EXPECT_EQ(std::get<std::uint64_t>(id), *expected) << test.message;
+      ASSERT_TRUE(id.ok()) << test.message;
+      EXPECT_EQ(*id, *expected) << test.message;
     } else {
-      ASSERT_TRUE(std::holds_alternative<CommandError>(id)) << test.message;
-      EXPECT_EQ(std::get<CommandError>(id).message, std::get<std::string>(test.expected));
+      ASSERT_FALSE(id.ok()) << test.message;
+      EXPECT_EQ(id.error(), std::get<std::string>(test.expected));
     }
   }
 }
@@ -57,17 +59,19 @@ TEST(Decoding, IdsAreWholeUnsignedNumbersWrittenWithoutFractionOrExponent) {
 TEST(Decoding, TheTableRunsOnlyKnownCommandsWithObjectArguments) {
   CommandTable table;
   int runs = 0;
-  table.add("count", [&](const live::AppHandle&, const CommandArgs&) {
-    ++runs;
-    return CommandOutcome{nlohmann::json(runs)};
-  });
-  EXPECT_FALSE(table.call("missing", nullptr, nlohmann::json::object()));
-  EXPECT_TRUE(table.call("count", nullptr, nlohmann::json()));  // no arguments at all
+  table.add("count",
+            [&](const live::AppHandle&, const CommandArgs&) -> CommandResult { return ++runs; });
+  auto missing = table.call("missing", nullptr, nlohmann::json::object());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "command missing not found");
+  auto counted = table.call("count", nullptr, nlohmann::json());  // no arguments at all
+  ASSERT_TRUE(counted.ok());
+  EXPECT_EQ(*counted, 1);
   auto refused = table.call("count", nullptr, nlohmann::json::array());
-  ASSERT_TRUE(refused);
-  EXPECT_TRUE(std::holds_alternative<CommandError>(*refused));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(),
+            "invalid args for command `count`: expected an object of named arguments");
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(unknown_command("x").message, "command x not found");
 }
 
 TEST(PageBridge, CallsMustBeObjectsWithACommandName) {
@@ -82,9 +86,9 @@ TEST(PageBridge, CallsMustBeObjectsWithACommandName) {
 }
 
 TEST(PageBridge, RepliesCarryAValueOrAnError) {
-  EXPECT_EQ(encode_reply(CommandOutcome{nlohmann::json(true)}), R"({"ok":true})");
-  EXPECT_EQ(encode_reply(CommandOutcome{nlohmann::json()}), R"({"ok":null})");
-  EXPECT_EQ(encode_reply(CommandOutcome{CommandError{"no \"way\""}}), R"({"error":"no \"way\""})");
+  EXPECT_EQ(encode_reply(true), R"({"ok":true})");
+  EXPECT_EQ(encode_reply(nlohmann::json()), R"({"ok":null})");
+  EXPECT_EQ(encode_reply(util::Error{"no \"way\""}), R"({"error":"no \"way\""})");
 }
 
 TEST(PageBridge, TheBridgeScriptNamesItsWindow) {
@@ -93,14 +97,11 @@ TEST(PageBridge, TheBridgeScriptNamesItsWindow) {
 
 TEST(Config, IdentityWindowAndPageOrigin) {
   auto made = make_config();
-  ASSERT_TRUE(std::holds_alternative<Config>(made));
-  const Config& config = std::get<Config>(made);
+  ASSERT_TRUE(made.ok()) << made.error();
+  const Config& config = *made;
   EXPECT_EQ(config.identity.product_name, "Imlovar");
   EXPECT_EQ(config.identity.version, "0.2.0");
   EXPECT_EQ(config.identity.identifier, "uz.imlovar.desktop");
-  EXPECT_EQ(config.identity.package_name, "imlovar-desktop");
-  EXPECT_EQ(config.identity.description, "Imlovar \u2014 Uzbek script live converter");
-  EXPECT_EQ(config.identity.authors, "Imlovar");
   ASSERT_EQ(config.windows.size(), 1u);
   const WindowConfig& panel = config.windows.front();
   EXPECT_EQ(panel.label, "main");
@@ -143,16 +144,15 @@ TEST(Assets, EveryFileOfTheBuiltPageIsEmbeddedAndServedWithItsType) {
   const std::filesystem::path dist = IMLOVAR_WEB_DIST;
   std::vector<std::string> expected;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dist)) {
-    if (entry.is_regular_file()) expected.push_back("/" + std::filesystem::relative(entry.path(), dist).generic_string());
+    if (entry.is_regular_file())
+      expected.push_back("/" + std::filesystem::relative(entry.path(), dist).generic_string());
   }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(asset_paths(), expected);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(embedded_page().size(), expected.size()) << "files that are not in the built page";
   for (const std::string& path : expected) {
     auto asset = find_asset(path);
     ASSERT_TRUE(asset) << path;
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(asset->bytes.get(), &size));
-    EXPECT_EQ(std::string(data, size), read(dist / path.substr(1))) << path;
+    EXPECT_EQ(asset->bytes, read(dist / path.substr(1))) << path;
     if (path.ends_with(".js")) {
       EXPECT_EQ(asset->mime_type, "text/javascript");
     } else if (path.ends_with(".html")) {
@@ -175,16 +175,20 @@ TEST(DefaultIcon, IsTheOpaque32By32PixelsOfTheFirstBundleIcon) {
   ASSERT_EQ(gdk_pixbuf_get_n_channels(png), 4);
   const guchar* pixels = gdk_pixbuf_read_pixels(png);
   for (int y = 0; y < 32; ++y) {
-    EXPECT_EQ(0, std::memcmp(pixels + y * gdk_pixbuf_get_rowstride(png), rgba.data() + y * 128, 128)) << y;
+    EXPECT_EQ(0,
+              std::memcmp(pixels + y * gdk_pixbuf_get_rowstride(png), rgba.data() + y * 128, 128))
+        << y;
   }
   g_object_unref(png);
   // Near-black background, light lettering somewhere across the middle.
   EXPECT_LT(rgba[0], 40);
   bool light = false;
-  for (std::size_t pixel = 12 * 32; pixel < 20 * 32; ++pixel) light = light || rgba[pixel * 4] > 150;
+  for (std::size_t pixel = 12 * 32; pixel < 20 * 32; ++pixel)
+    light = light || rgba[pixel * 4] > 150;
   EXPECT_TRUE(light);
   for (const char* icon : {"32x32.png", "128x128.png", "128x128@2x.png", "icon.icns", "icon.ico"}) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(IMLOVAR_ICONS_DIR) / icon)) << icon;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(IMLOVAR_ICONS_DIR) / icon))
+        << icon;
   }
 }
 

@@ -1,5 +1,6 @@
 // The page's side of the host bridge. The host injects `window.__IMLOVAR__`
 // before any page script runs; in an ordinary browser it is absent.
+import { COMMANDS } from "./contract";
 
 export interface ImlovarHost {
   /** The label of the window showing this page ("main"). */
@@ -40,12 +41,13 @@ async function askLiveState(command: string, args?: Record<string, unknown>): Pr
 
 /** Whether live transform is on, as the host reports it. */
 export function queryLiveTransform(): Promise<boolean> {
-  return askLiveState("live_transform_enabled");
+  return askLiveState(COMMANDS.live_transform_enabled.name);
 }
 
 /** Asks the host to turn live transform on or off; answers the state after the call. */
 export function requestLiveTransform(on: boolean): Promise<boolean> {
-  return askLiveState("set_live_transform", { on });
+  const { name, args } = COMMANDS.set_live_transform;
+  return askLiveState(name, { [args.on]: on });
 }
 
 /**
@@ -56,9 +58,27 @@ export async function queryChoiceRemembered(): Promise<boolean> {
   const host = currentHost();
   if (!host) return true;
   try {
-    return (await host.invoke("live_transform_remembered")) !== false;
+    return (await host.invoke(COMMANDS.live_transform_remembered.name)) !== false;
   } catch {
     return true;
+  }
+}
+
+/** What the panel says after a refused switch when it is not shown by the host. */
+export const OUTSIDE_HOST_HINT = "Live transform works only in the Imlovar app.";
+
+/**
+ * What the user must do before live transform can start, in the host's words (they differ by
+ * platform). Nothing when the host cannot say.
+ */
+export async function queryPermissionHint(): Promise<string | null> {
+  const host = currentHost();
+  if (!host) return OUTSIDE_HOST_HINT;
+  try {
+    const hint = await host.invoke(COMMANDS.live_transform_hint.name);
+    return typeof hint === "string" && hint !== "" ? hint : null;
+  } catch {
+    return null;
   }
 }
 

@@ -1,21 +1,11 @@
 // Answers the host's transform requests with the engine's spelling of each word.
 import { transliterate_text } from "../engine";
+import { COMMANDS, EVENTS } from "./contract";
 import { currentHost } from "./host";
 
-export const TRANSFORM_REQUEST_EVENT = "imlovar://transform-request";
-
-interface TransformRequest {
-  id: unknown;
-  word: string;
-}
-
-function isTransformRequest(payload: unknown): payload is TransformRequest {
-  return (
-    typeof payload === "object" &&
-    payload !== null &&
-    typeof (payload as { word?: unknown }).word === "string"
-  );
-}
+export const TRANSFORM_REQUEST_EVENT = EVENTS.transform_request.name;
+const REQUEST = EVENTS.transform_request.payload;
+const SUBMIT = COMMANDS.submit_transform;
 
 /**
  * Subscribes for the lifetime of the page. Every request is answered, even when
@@ -27,10 +17,13 @@ export function startTransformResponder(): void {
   if (!host) return;
   host.listen(TRANSFORM_REQUEST_EVENT, (payload) => {
     // A malformed request gets no answer; the host gives up on it after its time limit.
-    if (!isTransformRequest(payload)) return;
-    const output = transliterate_text(payload.word);
+    if (typeof payload !== "object" || payload === null) return;
+    const request = payload as Record<string, unknown>;
+    const word = request[REQUEST.word];
+    if (typeof word !== "string") return;
+    const output = transliterate_text(word);
     // One way: the host waits for the answer, not the page for the host, and a lost answer is
     // covered by the host's time limit.
-    host.send("submit_transform", { id: payload.id, output });
+    host.send(SUBMIT.name, { [SUBMIT.args.id]: request[REQUEST.id], [SUBMIT.args.output]: output });
   });
 }

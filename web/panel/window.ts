@@ -1,5 +1,6 @@
 // Window control for the page's own window. Kept out of the start-up script:
 // it is only needed when the user closes the panel.
+import { SHELL_OPERATIONS } from "./contract";
 import type { ImlovarHost } from "./host";
 
 export interface OwnWindow {
@@ -16,7 +17,7 @@ export function getOwnWindow(): OwnWindow {
     label: host.label,
     // The host applies window operations to the window that sent them.
     hide: async () => {
-      await host.invoke("window.hide");
+      await host.invoke(SHELL_OPERATIONS.window_hide);
     },
   };
 }

@@ -20,9 +20,14 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include "platform/x11/key_codes.hpp"
+#include "platform/x11/output_buffer.hpp"
 
 namespace imlovar::platform::x11 {
 namespace {
+
+// The requests of one whole key at most: two group locks (16 bytes each) and four fake key
+// events (36 bytes each), with room to spare.
+constexpr std::size_t WHOLE_KEY_BYTES = 256;
 
 template <typename T>
 XcbReplyPtr<T> reply(T* raw) {
@@ -35,9 +40,10 @@ XcbReplyPtr<T> reply(T* raw) {
 // land in the middle of it. Taking the grab also puts a marker into the recorded stream; the
 // keyboard source reading it means every key typed before the grab has reached the live pipeline.
 // Every key is first resolved to a keycode (binding spare keycodes as needed) and only once all
-// of them are known is anything posted. Each whole key (press, release, and the group lock
-// around it) goes to the server in a flush of its own, so a process killed mid-burst never
-// leaves a key held down or the layout group switched.
+// of them are known is anything posted. The burst reaches the server only in whole keys (press,
+// release, and the group lock around it): it is cut where the output buffer would overflow, and
+// never inside a key, so a process killed mid-burst never leaves a key held down or the layout
+// group switched.
 // Keys the user still holds are let go before the first event: a held modifier would change
 // what is typed (it is pressed again after the burst), and a held character key (the
 // terminator, typed an instant ago) would swallow our own press of it.
@@ -109,6 +115,8 @@ class XtestBatch final : public live::EventBatch {
     Display* display = poster_.display_.get();
     int down = 0;
     for (const Step& step : steps_) {
+      // Between two whole keys, the burst so far goes out unless the next key fits behind it.
+      if (down == 0 && output_buffer_room(display) < WHOLE_KEY_BYTES) XFlush(display);
       switch (step.kind) {
         case Step::Kind::Press:
           fake(step.position.keycode, true);
@@ -122,7 +130,6 @@ class XtestBatch final : public live::EventBatch {
           type(step.position);
           break;
       }
-      if (down <= 0) XFlush(display);
     }
     posted_ = true;
     return true;

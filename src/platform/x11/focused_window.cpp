@@ -149,16 +149,27 @@ std::optional<std::string> FocusedWindow::class_of_top_level(xcb_window_t top) {
   return std::nullopt;
 }
 
+void FocusedWindow::refresh() {
+  take_events();
+  if (cache_valid_) return;
+  const xcb_window_t focus = focused_window();
+  cached_top_ = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : top_level(focus);
+  cached_class_ = cached_top_ == 0 ? std::nullopt : class_of_top_level(cached_top_);
+  cache_valid_ = true;
+}
+
 std::optional<std::string> FocusedWindow::app_class() {
   const std::lock_guard lock(mutex_);
   if (!connection_) return std::nullopt;
-  take_events();
-  if (cache_valid_) return cached_class_;
-  const xcb_window_t focus = focused_window();
-  const xcb_window_t top = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : top_level(focus);
-  cached_class_ = top == 0 ? std::nullopt : class_of_top_level(top);
-  cache_valid_ = true;
+  refresh();
   return cached_class_;
+}
+
+std::uint32_t FocusedWindow::top_level_window() {
+  const std::lock_guard lock(mutex_);
+  if (!connection_) return 0;
+  refresh();
+  return cached_top_;
 }
 
 }  // namespace imlovar::platform::x11

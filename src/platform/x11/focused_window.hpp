@@ -4,6 +4,7 @@
 // stays. XCB returns errors with the replies, so a window that vanishes meanwhile is just not found.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,8 @@ class FocusedWindow {
 
   // Any thread. Absent when there is no display, no focused window or no class.
   std::optional<std::string> app_class();
+  // Any thread. The focused top-level window; 0 when there is none.
+  std::uint32_t top_level_window();
 
  private:
   void watch_top_levels();
@@ -39,6 +42,10 @@ class FocusedWindow {
   xcb_window_t active_window_ = 0;
   bool cache_valid_ = false;  // no focus change seen since the answer was found
   std::optional<std::string> cached_class_;
+  xcb_window_t cached_top_ = 0;
+
+  // Brings the cached top level and its class up to date; the mutex is held.
+  void refresh();
 };
 
 }  // namespace imlovar::platform::x11

@@ -14,6 +14,10 @@ class X11Queries final : public live::SystemQueries {
 
   bool secure_input_enabled() override { return focus_tracker_.password_focused(); }
   std::optional<std::string> frontmost_app_id() override { return focused_window_.app_class(); }
+  // The focused top-level window and the accessibility focus moves inside it.
+  std::optional<std::uint64_t> focus_token() override {
+    return (std::uint64_t{focused_window_.top_level_window()} << 32) ^ focus_tracker_.focus_moves();
+  }
   // Observing and posting keys needs nothing but a display with RECORD and XTEST.
   bool accessibility_trusted() override;
   // X11 has no permission to grant and no settings page for it: nothing to open.

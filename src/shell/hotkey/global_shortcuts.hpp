@@ -2,11 +2,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <variant>
+
+#include "util/result.hpp"
 
 namespace imlovar::shell::hotkey {
 
@@ -40,12 +38,8 @@ class GlobalShortcuts {
 
   virtual ~GlobalShortcuts() = default;  // releases every registered shortcut
 
-  // An error text when the shortcut cannot be registered (for example another program holds it).
-  virtual std::optional<std::string> register_shortcut(const Shortcut& shortcut) = 0;
+  // Fails when the shortcut cannot be registered (for example another program holds it).
+  virtual util::Status register_shortcut(const Shortcut& shortcut) = 0;
 };
-
-// The service on the running window system's display (GTK must be initialised), or an error text.
-std::variant<std::unique_ptr<GlobalShortcuts>, std::string> make_global_shortcuts(
-    GlobalShortcuts::Handler handler);
 
 }  // namespace imlovar::shell::hotkey

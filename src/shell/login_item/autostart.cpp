@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "util/home.hpp"
 #include "shell/login_item/files.hpp"
+#include "util/home.hpp"
 
 namespace imlovar::shell::login_item {
 namespace {
@@ -79,21 +79,21 @@ std::optional<std::filesystem::path> AutostartEntry::file() const {
   return *directory / (name_ + ".desktop");
 }
 
-Status AutostartEntry::enable() {
+util::Status AutostartEntry::enable() {
   auto path = file();
-  if (!path) return "no home directory";
+  if (!path) return util::Error{"no home directory"};
   return files::write(*path, autostart_entry(name_, executable_));
 }
 
-Status AutostartEntry::disable() {
+util::Status AutostartEntry::disable() {
   auto path = file();
-  if (!path) return "no home directory";
+  if (!path) return util::Error{"no home directory"};
   return files::remove(*path);
 }
 
-std::variant<bool, std::string> AutostartEntry::is_enabled() {
+util::Result<bool> AutostartEntry::is_enabled() {
   auto path = file();
-  if (!path) return std::string("no home directory");
+  if (!path) return util::Error{"no home directory"};
   return files::exists(*path);
 }
 

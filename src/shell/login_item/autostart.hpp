@@ -25,9 +25,9 @@ class AutostartEntry final : public LoginItem {
   AutostartEntry(std::string name, std::filesystem::path executable,
                  std::filesystem::path directory = {});
 
-  Status enable() override;
-  Status disable() override;
-  std::variant<bool, std::string> is_enabled() override;
+  util::Status enable() override;
+  util::Status disable() override;
+  util::Result<bool> is_enabled() override;
 
   std::optional<std::filesystem::path> file() const;
 

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "util/home.hpp"
 #include "shell/login_item/files.hpp"
+#include "util/home.hpp"
 
 namespace imlovar::shell::login_item {
 namespace {
@@ -69,23 +69,23 @@ std::optional<std::filesystem::path> LaunchAgent::file() const {
   return *home / "Library" / "LaunchAgents" / (name_ + ".plist");
 }
 
-Status LaunchAgent::enable() {
+util::Status LaunchAgent::enable() {
   auto path = file();
-  if (!path) return "no home directory";
+  if (!path) return util::Error{"no home directory"};
   auto text = launch_agent_plist(name_, executable_);
-  if (!text) return std::string("the label or the program path holds a control character");
+  if (!text) return util::Error{"the label or the program path holds a control character"};
   return files::write(*path, *text);
 }
 
-Status LaunchAgent::disable() {
+util::Status LaunchAgent::disable() {
   auto path = file();
-  if (!path) return "no home directory";
+  if (!path) return util::Error{"no home directory"};
   return files::remove(*path);
 }
 
-std::variant<bool, std::string> LaunchAgent::is_enabled() {
+util::Result<bool> LaunchAgent::is_enabled() {
   auto path = file();
-  if (!path) return std::string("no home directory");
+  if (!path) return util::Error{"no home directory"};
   return files::exists(*path);
 }
 

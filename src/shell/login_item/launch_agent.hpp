@@ -21,9 +21,9 @@ class LaunchAgent final : public LoginItem {
   // `home` empty: $HOME, else the user database's home directory, looked up on each call.
   LaunchAgent(std::string name, std::filesystem::path executable, std::filesystem::path home = {});
 
-  Status enable() override;
-  Status disable() override;
-  std::variant<bool, std::string> is_enabled() override;
+  util::Status enable() override;
+  util::Status disable() override;
+  util::Result<bool> is_enabled() override;
 
   std::optional<std::filesystem::path> file() const;
 

@@ -1,43 +1,39 @@
 // Build tool: decodes a 32×32 PNG into the RGBA bytes of the default icon, written as a C array
 // body (row by row from the top, four bytes per pixel).
 //   decode_icon <png> <output.inc>
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <png.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: decode_icon <png> <output.inc>\n";
     return 2;
   }
-  GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(argv[1], &error);
-  if (pixbuf == nullptr) {
-    std::cerr << "error: cannot decode " << argv[1] << ": " << error->message << "\n";
-    g_error_free(error);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, argv[1])) {
+    std::cerr << "error: cannot decode " << argv[1] << ": " << image.message << "\n";
     return 1;
   }
-  const int width = gdk_pixbuf_get_width(pixbuf);
-  const int height = gdk_pixbuf_get_height(pixbuf);
-  if (width != 32 || height != 32 || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
-    std::cerr << "error: " << argv[1] << " is not a 32x32 8-bit image\n";
-    g_object_unref(pixbuf);
+  if (image.width != 32 || image.height != 32) {
+    png_image_free(&image);
+    std::cerr << "error: " << argv[1] << " is not a 32x32 image\n";
     return 1;
   }
-  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  // Images without alpha come out opaque.
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    std::cerr << "error: cannot decode " << argv[1] << ": " << image.message << "\n";
+    return 1;
+  }
   std::ofstream out(argv[2], std::ios::trunc);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const guchar* pixel = pixels + y * stride + x * channels;
-      out << int(pixel[0]) << ',' << int(pixel[1]) << ',' << int(pixel[2]) << ','
-          << (alpha ? int(pixel[3]) : 255) << ",\n";
-    }
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    out << int(pixels[i]) << ',' << int(pixels[i + 1]) << ',' << int(pixels[i + 2]) << ','
+        << int(pixels[i + 3]) << ",\n";
   }
-  g_object_unref(pixbuf);
   return out ? 0 : 1;
 }

@@ -1,9 +1,10 @@
-// Build tool: compresses every file of the built page with Brotli into a staging folder and
-// writes the GResource description that lists them.
-//   embed_page <dist-folder> <staging-folder> <resource-prefix>
+// Build tool: compresses every file of the built page with Brotli and writes a C++ source that
+// holds the compressed bytes and the table of files (path, MIME type, bytes), for every shell.
+//   embed_page <dist-folder> <output.cpp>
 #include <brotli/encode.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -44,30 +47,58 @@ std::optional<std::string> brotli(const std::string& input) {
   return output;
 }
 
-std::string xml_escape(const std::string& text) {
-  std::string out;
+// The type a file is served with, by its extension.
+std::string_view mime_type_for(std::string_view path) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> TYPES{{
+      {".html", "text/html"},
+      {".js", "text/javascript"},
+      {".mjs", "text/javascript"},
+      {".css", "text/css"},
+      {".json", "application/json"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".ico", "image/x-icon"},
+      {".webp", "image/webp"},
+      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},
+      {".wasm", "application/wasm"},
+      {".txt", "text/plain"},
+      {".map", "application/json"},
+  }};
+  for (const auto& [extension, type] : TYPES) {
+    if (path.ends_with(extension)) return type;
+  }
+  return "application/octet-stream";
+}
+
+// A C++ string literal: printable ASCII as it is, everything else as an octal escape.
+std::string literal(std::string_view text) {
+  std::string out = "\"";
   for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\' || c == '?') {
+      out += '\\';
+      out += c;
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      const char escape[] = {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)),
+                             char('0' + (byte & 7)), '\0'};
+      out += escape;
     }
   }
-  return out;
+  return out + "\"";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: embed_page <dist-folder> <staging-folder> <resource-prefix>\n";
+  if (argc != 3) {
+    std::cerr << "usage: embed_page <dist-folder> <output.cpp>\n";
     return 2;
   }
   const fs::path dist = argv[1];
-  const fs::path staging = argv[2];
-  const std::string prefix = argv[3];
+  const fs::path output = argv[2];
   std::error_code error;
   if (!fs::is_regular_file(dist / "index.html", error)) {
     std::cerr << "error: the built page is missing (" << (dist / "index.html").string()
@@ -81,21 +112,37 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
 
-  std::ostringstream xml;
-  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\""
-      << xml_escape(prefix) << "\">\n";
-  for (const std::string& file : files) {
+  std::ostringstream data;
+  std::ostringstream table;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
     auto bytes = read_file(dist / file);
     auto compressed = bytes ? brotli(*bytes) : std::nullopt;
-    if (!compressed || !write_if_different(staging / "files" / file, *compressed)) {
+    if (!compressed) {
       std::cerr << "error: cannot embed " << (dist / file).string() << "\n";
       return 1;
     }
-    xml << "    <file alias=\"" << xml_escape(file) << "\">files/" << xml_escape(file) << "</file>\n";
+    data << "constexpr unsigned char FILE_" << i << "[] = {";
+    for (std::size_t b = 0; b < compressed->size(); ++b) {
+      data << (b % 24 == 0 ? "\n    " : "") << int(static_cast<unsigned char>((*compressed)[b]))
+           << ',';
+    }
+    data << "\n};\n";
+    table << "    {" << literal("/" + file) << ", " << literal(mime_type_for(file)) << ", FILE_"
+          << i << "},\n";
   }
-  xml << "  </gresource>\n</gresources>\n";
-  if (!write_if_different(staging / "page.gresource.xml", xml.str())) {
-    std::cerr << "error: cannot write " << (staging / "page.gresource.xml").string() << "\n";
+
+  std::ostringstream source;
+  source << "// Generated from the built page by embed_page; do not edit.\n"
+            "#include \"shell/embedded_page.hpp\"\n\n"
+            "namespace imlovar::shell {\nnamespace {\n\n"
+         << data.str() << "\nconstexpr EmbeddedFile FILES[] = {\n"
+         << table.str()
+         << "};\n\n}  // namespace\n\n"
+            "std::span<const EmbeddedFile> embedded_page() { return FILES; }\n\n"
+            "}  // namespace imlovar::shell\n";
+  if (!write_if_different(output, source.str())) {
+    std::cerr << "error: cannot write " << output.string() << "\n";
     return 1;
   }
   return 0;

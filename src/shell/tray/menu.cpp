@@ -1,93 +1,18 @@
 #include "shell/tray/menu.hpp"
 
-#include <gtk/gtk.h>
-
 #include <set>
 
 namespace imlovar::shell::tray {
 
-struct Menu::Entry {
-  std::string id;
-  bool check = false;
-  GtkWidget* widget = nullptr;  // owned by the menu
-  Menu* menu = nullptr;
-};
-
-std::variant<std::unique_ptr<Menu>, std::string> Menu::create(std::vector<MenuItem> items,
-                                                              ClickHandler on_click) {
-  std::set<std::string> ids;
+util::Status check_menu_items(const std::vector<MenuItem>& items) {
+  std::set<std::string_view> ids;
   for (const MenuItem& item : items) {
-    if (item.id.empty()) return std::string("a menu item has an empty id");
-    if (!ids.insert(item.id).second) return "the menu item id \"" + item.id + "\" is repeated";
-  }
-  std::unique_ptr<Menu> menu(new Menu());
-  menu->on_click_ = std::move(on_click);
-  menu->menu_ = gtk_menu_new();
-  g_object_ref_sink(menu->menu_);
-  for (MenuItem& item : items) {
-    auto entry = std::make_unique<Entry>();
-    entry->id = std::move(item.id);
-    entry->check = item.check;
-    entry->menu = menu.get();
-    if (item.check) {
-      entry->widget = gtk_check_menu_item_new_with_label(item.label.c_str());
-      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry->widget), item.checked);
-    } else {
-      entry->widget = gtk_menu_item_new_with_label(item.label.c_str());
-    }
-    g_signal_connect(entry->widget, "activate", G_CALLBACK(&Menu::on_activate), entry.get());
-    gtk_widget_show(entry->widget);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu->menu_), entry->widget);
-    menu->entries_.push_back(std::move(entry));
-  }
-  return menu;
-}
-
-Menu::~Menu() {
-  for (auto& entry : entries_) {
-    g_signal_handlers_disconnect_by_data(entry->widget, entry.get());
-  }
-  gtk_widget_destroy(menu_);
-  g_object_unref(menu_);
-}
-
-void Menu::on_activate(GtkWidget*, void* data) {
-  auto* entry = static_cast<Entry*>(data);
-  Menu& menu = *entry->menu;
-  // Setting a mark activates the item too; that is not a click.
-  if (menu.setting_ || !menu.on_click_) return;
-  std::string id = entry->id;  // the handler may change the menu
-  menu.on_click_(id);
-}
-
-bool Menu::set_checked(std::string_view id, bool checked) {
-  for (auto& entry : entries_) {
-    if (entry->id != id || !entry->check) continue;
-    setting_ = true;
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry->widget), checked);
-    setting_ = false;
-    return true;
-  }
-  return false;
-}
-
-std::optional<bool> Menu::checked(std::string_view id) const {
-  for (const auto& entry : entries_) {
-    if (entry->id == id && entry->check) {
-      return gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry->widget)) != FALSE;
+    if (item.id.empty()) return util::Error{"a menu item has an empty id"};
+    if (!ids.insert(item.id).second) {
+      return util::Error{"the menu item id \"" + item.id + "\" is repeated"};
     }
   }
-  return std::nullopt;
+  return {};
 }
-
-void Menu::set_before_show(std::function<void()> before_show) {
-  before_show_ = std::move(before_show);
-}
-
-void Menu::before_show() {
-  if (before_show_) before_show_();
-}
-
-GtkWidget* Menu::widget() const { return menu_; }
 
 }  // namespace imlovar::shell::tray

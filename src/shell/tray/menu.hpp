@@ -1,16 +1,13 @@
-// The tray's menu: plain and check items, acted on by id. One menu serves both tray kinds: it is
-// exported over D-Bus for a StatusNotifierItem host and popped up directly by the XEmbed icon.
+// The tray's menu: plain and check items, acted on by id.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-typedef struct _GtkWidget GtkWidget;
+#include "util/result.hpp"
 
 namespace imlovar::shell::tray {
 
@@ -21,41 +18,25 @@ struct MenuItem {
   bool checked = false;  // its mark when the menu is built
 };
 
+// Main thread only.
 class Menu {
  public:
   // Called on the main thread with the id of the clicked item. A check item's mark has already
   // flipped when this runs (the toolkit's way); set it from the real state afterwards.
   using ClickHandler = std::function<void(const std::string& id)>;
 
-  // The items in order. An error text when an id is empty or repeated.
-  static std::variant<std::unique_ptr<Menu>, std::string> create(std::vector<MenuItem> items,
-                                                                 ClickHandler on_click);
-  ~Menu();
-  Menu(const Menu&) = delete;
-  Menu& operator=(const Menu&) = delete;
+  virtual ~Menu() = default;
 
   // Sets a check item's mark without running the click handler; false for an unknown id.
-  bool set_checked(std::string_view id, bool checked);
+  virtual bool set_checked(std::string_view id, bool checked) = 0;
   // The mark of a check item; nothing for an unknown id or a plain item.
-  std::optional<bool> checked(std::string_view id) const;
+  virtual std::optional<bool> checked(std::string_view id) const = 0;
 
-  // Runs just before the menu opens, in either tray kind: the moment to refresh the marks.
-  void set_before_show(std::function<void()> before_show);
-  void before_show();
-
-  // The GtkMenu, owned by this object.
-  GtkWidget* widget() const;
-
- private:
-  struct Entry;
-  Menu() = default;
-  static void on_activate(GtkWidget* item, void* self);
-
-  GtkWidget* menu_ = nullptr;  // one reference held (ref_sink), dropped by the destructor
-  std::vector<std::unique_ptr<Entry>> entries_;
-  ClickHandler on_click_;
-  std::function<void()> before_show_;
-  bool setting_ = false;  // a mark is being set by the program, not clicked
+  // Runs just before the menu opens, however it is opened: the moment to refresh the marks.
+  virtual void set_before_show(std::function<void()> before_show) = 0;
 };
+
+// Fails when an id is empty or repeated: every shell checks a menu's items with it.
+util::Status check_menu_items(const std::vector<MenuItem>& items);
 
 }  // namespace imlovar::shell::tray

@@ -1,44 +1,13 @@
-// The tray icon: a StatusNotifierItem where a host watches for one, else an XEmbed status icon.
-// Having no tray at all is not an error: the item simply waits for a host to appear.
+// The tray icon: the program's permanent place in the desktop's panel. It shows the icon, runs
+// the activation handler on a left click and opens its menu on a right click for as long as it
+// lives. Having no tray at all is not an error: the icon waits for one to appear.
 #pragma once
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <variant>
-
-#include "shell/tray/icon.hpp"
-#include "shell/tray/menu.hpp"
-
-typedef struct _GDBusConnection GDBusConnection;
 
 namespace imlovar::shell::tray {
 
 class Tray {
  public:
-  enum class Shown {
-    Nowhere,             // not decided yet
-    StatusNotifierItem,  // registered with a StatusNotifierWatcher
-    StatusIcon,          // no watcher: the XEmbed icon (embedded only if a tray is there)
-  };
-
-  // `activate` runs on a left click (released). Right clicks open `menu`. `connection`: the bus
-  // to publish the item on; null means the session bus, if there is one. The menu library always
-  // exports on the process's shared session bus, so a connection given must be that one. The
-  // item is announced to a watcher only once its menu is on the bus.
-  static std::variant<std::unique_ptr<Tray>, std::string> create(
-      const Icon& icon, std::shared_ptr<Menu> menu, std::function<void()> activate,
-      GDBusConnection* connection = nullptr);
-  ~Tray();
-  Tray(const Tray&) = delete;
-  Tray& operator=(const Tray&) = delete;
-
-  Shown shown() const;
-
- private:
-  struct State;
-  explicit Tray(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+  virtual ~Tray() = default;  // the icon leaves the panel
 };
 
 }  // namespace imlovar::shell::tray

@@ -16,17 +16,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../shell/tray/bus_helpers.hpp"
+#include "../../shell/gtk/tray/bus_helpers.hpp"
 
 namespace imlovar::app {
 namespace {
 
 namespace fs = std::filesystem;
-using shell::tray::testing::call;
-using shell::tray::testing::get_layout;
-using shell::tray::testing::LayoutItem;
-using shell::tray::testing::pump_until;
-using shell::tray::testing::TestWatcher;
+using shell::gtk::tray::testing::call;
+using shell::gtk::tray::testing::get_layout;
+using shell::gtk::tray::testing::LayoutItem;
+using shell::gtk::tray::testing::pump_until;
+using shell::gtk::tray::testing::TestWatcher;
 
 constexpr const char* ON_TEXT = "{\"enabled\":true}";
 constexpr const char* OFF_TEXT = "{\"enabled\":false}";
@@ -76,7 +76,7 @@ class ProgramTest : public ::testing::Test {
     config_ = dir_ / "config";
     fs::create_directories(config_);
     watcher_ = std::make_unique<TestWatcher>();
-    host_ = shell::tray::testing::new_session_connection();
+    host_ = shell::gtk::tray::testing::new_session_connection();
   }
 
   void TearDown() override {
@@ -178,7 +178,7 @@ class ProgramTest : public ::testing::Test {
   void click(const std::string& label) {
     for (const auto& item : layout()) {
       if (item.label == label) {
-        shell::tray::testing::click(host_, item_, item.id);
+        shell::gtk::tray::testing::click(host_, item_, item.id);
         sync_program();
         return;
       }

@@ -68,17 +68,17 @@ using Autostart = TempDir;
 
 TEST_F(Autostart, OnWritesTheEntryOffRemovesItAskFollowsTheFile) {
   AutostartEntry entry("Imlovar", "/usr/bin/imlovar", dir_ / "autostart");
-  EXPECT_EQ(std::get<bool>(entry.is_enabled()), false);
+  EXPECT_EQ(*entry.is_enabled(), false);
 
-  EXPECT_EQ(entry.enable(), std::nullopt);
+  EXPECT_TRUE(entry.enable().ok());
   EXPECT_EQ(read(dir_ / "autostart" / "Imlovar.desktop"),
             "[Desktop Entry]\nType=Application\nName=Imlovar\nExec=/usr/bin/imlovar\n");
-  EXPECT_EQ(std::get<bool>(entry.is_enabled()), true);
+  EXPECT_EQ(*entry.is_enabled(), true);
 
-  EXPECT_EQ(entry.disable(), std::nullopt);
+  EXPECT_TRUE(entry.disable().ok());
   EXPECT_FALSE(fs::exists(dir_ / "autostart" / "Imlovar.desktop"));
-  EXPECT_EQ(std::get<bool>(entry.is_enabled()), false);
-  EXPECT_EQ(entry.disable(), std::nullopt) << "turning off twice is no failure";
+  EXPECT_EQ(*entry.is_enabled(), false);
+  EXPECT_TRUE(entry.disable().ok()) << "turning off twice is no failure";
 }
 
 TEST_F(Autostart, TurningOnReplacesAStaleEntry) {
@@ -86,7 +86,7 @@ TEST_F(Autostart, TurningOnReplacesAStaleEntry) {
   std::ofstream(dir_ / "autostart" / "Imlovar.desktop")
       << "[Desktop Entry]\nExec=/old/path/that/was/long\n";
   AutostartEntry entry("Imlovar", "/new", dir_ / "autostart");
-  ASSERT_EQ(entry.enable(), std::nullopt);
+  ASSERT_TRUE(entry.enable().ok());
   EXPECT_EQ(read(dir_ / "autostart" / "Imlovar.desktop"),
             "[Desktop Entry]\nType=Application\nName=Imlovar\nExec=/new\n");
 }
@@ -94,7 +94,7 @@ TEST_F(Autostart, TurningOnReplacesAStaleEntry) {
 TEST_F(Autostart, UnwritableDirectoryIsAnError) {
   std::ofstream(dir_ / "autostart") << "a file where the directory should be";
   AutostartEntry entry("Imlovar", "/usr/bin/imlovar", dir_ / "autostart" / "sub");
-  EXPECT_NE(entry.enable(), std::nullopt);
+  EXPECT_FALSE(entry.enable().ok());
 }
 
 TEST_F(Autostart, DirectoryFollowsXdgConfigHomeThenHome) {
@@ -109,7 +109,7 @@ TEST_F(Autostart, DirectoryFollowsXdgConfigHomeThenHome) {
   EXPECT_EQ(autostart_directory(), dir_ / "home" / ".config" / "autostart");
 
   AutostartEntry entry("Imlovar", "/usr/bin/imlovar");
-  ASSERT_EQ(entry.enable(), std::nullopt);
+  ASSERT_TRUE(entry.enable().ok());
   EXPECT_TRUE(fs::exists(dir_ / "home" / ".config" / "autostart" / "Imlovar.desktop"));
 
   setenv("HOME", saved_home.c_str(), 1);
@@ -160,14 +160,14 @@ using LaunchAgentFile = TempDir;
 TEST_F(LaunchAgentFile, OnWritesTheListOffRemovesItAskFollowsTheFile) {
   LaunchAgent agent("Imlovar", "/Applications/Imlovar.app/Contents/MacOS/imlovar", dir_);
   const fs::path file = dir_ / "Library" / "LaunchAgents" / "Imlovar.plist";
-  EXPECT_EQ(std::get<bool>(agent.is_enabled()), false);
-  ASSERT_EQ(agent.enable(), std::nullopt);
+  EXPECT_EQ(*agent.is_enabled(), false);
+  ASSERT_TRUE(agent.enable().ok());
   EXPECT_EQ(read(file),
             *launch_agent_plist("Imlovar", "/Applications/Imlovar.app/Contents/MacOS/imlovar"));
-  EXPECT_EQ(std::get<bool>(agent.is_enabled()), true);
-  ASSERT_EQ(agent.disable(), std::nullopt);
+  EXPECT_EQ(*agent.is_enabled(), true);
+  ASSERT_TRUE(agent.disable().ok());
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(std::get<bool>(agent.is_enabled()), false);
+  EXPECT_EQ(*agent.is_enabled(), false);
 }
 
 }  // namespace

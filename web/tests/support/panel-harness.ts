@@ -3,13 +3,18 @@ import { existsSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterAll, afterEach, beforeAll, expect } from "vitest";
 import type { Browser, BrowserContext, Page } from "playwright-core";
+import { COMMANDS, EVENTS } from "../../panel/contract";
 import { launchChromium } from "./chromium";
 import { serveFolder, type StaticServer } from "./static-server";
 import { installStubBridge, type StubRecord, type StubWindow } from "./stub-bridge";
 
 export const DIST = fileURLToPath(new URL("../../dist", import.meta.url));
 export const RESULTS = fileURLToPath(new URL("../../test-results", import.meta.url));
-export const REQUEST_EVENT = "imlovar://transform-request";
+export const REQUEST_EVENT = EVENTS.transform_request.name;
+/** The commands the stub holds until the test answers them. */
+export const LIVE_ENABLED = COMMANDS.live_transform_enabled.name;
+export const SET_LIVE = COMMANDS.set_live_transform.name;
+export const HINT_COMMAND = COMMANDS.live_transform_hint.name;
 /** Only guards against hangs. */
 export const POLL = { timeout: 15_000, interval: 20 };
 
@@ -24,6 +29,8 @@ export interface OpenOptions {
   host?: boolean;
   /** Commands the stub refuses at once. */
   failing?: string[];
+  /** What the host answers when the page asks for the permission hint. */
+  hint?: string;
   colorScheme?: "light" | "dark";
   /** Device pixels per CSS pixel. */
   scale?: number;
@@ -54,7 +61,7 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], colorScheme = "light", scale = 1 } = {}) {
+    async open({ host = true, failing = [], hint = HINT, colorScheme = "light", scale = 1 } = {}) {
       const context = await browser!.newContext({
         viewport: { width: 420, height: 200 },
         colorScheme,
@@ -67,7 +74,13 @@ export function useHarness(): Harness {
         // Chromium asks for a favicon on its own; the page has none.
         if (message.type() === "error" && !message.location().url.endsWith("/favicon.ico")) errors.push(message.text());
       });
-      if (host) await page.addInitScript(installStubBridge, { failing });
+      if (host) {
+        await page.addInitScript(installStubBridge, {
+          held: [LIVE_ENABLED, SET_LIVE],
+          failing,
+          answers: { [HINT_COMMAND]: hint },
+        });
+      }
       await page.goto(server!.url);
       await page.locator(".live-label").waitFor();
       return page;
@@ -129,7 +142,9 @@ export function shown(page: Page): Promise<Shown> {
   });
 }
 
-export const HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
+/** The hints the hosts answer: the X11 build's (the stub's unless told otherwise) and the macOS build's. */
+export const HINT = "Live transform needs an X11 session with the RECORD and XTEST extensions.";
+export const MACOS_HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
 // Knob: 1px border plus 2px inset; on, 16px further right.
 export const OFF = { label: "Live transform \u00b7 Off", className: "live-switch", checked: "false", knob: 3 };
 export const ON = { label: "Live transform \u00b7 On", className: "live-switch live-switch--on", checked: "true", knob: 19 };
@@ -141,7 +156,7 @@ export async function expectShown(page: Page, expected: Shown): Promise<void> {
 /** Opens the page in the host with the given start state, answered. */
 export async function openWith(harness: Harness, start: boolean, options: OpenOptions = {}): Promise<Page> {
   const page = await harness.open(options);
-  await answer(page, "live_transform_enabled", start);
+  await answer(page, LIVE_ENABLED, start);
   await expectShown(page, { ...(start ? ON : OFF), hint: null });
   return page;
 }

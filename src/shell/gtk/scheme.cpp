@@ -1,0 +1,61 @@
+#include "shell/gtk/scheme.hpp"
+
+#include <string>
+
+#include "shell/assets.hpp"
+#include "shell/config.hpp"
+#include "util/gobject.hpp"
+
+namespace imlovar::shell::gtk {
+namespace {
+
+void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime_type, int status,
+             const char* reason) {
+  util::GObjectPtr<GInputStream> stream =
+      util::GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+  util::GObjectPtr<WebKitURISchemeResponse> response =
+      util::GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(
+          stream.get(), static_cast<gint64>(g_bytes_get_size(bytes))));
+  webkit_uri_scheme_response_set_status(response.get(), status, reason);
+  webkit_uri_scheme_response_set_content_type(response.get(), mime_type);
+  // The same type as a header, so the page's own requests (fetch) see it too.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", mime_type);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void serve(WebKitURISchemeRequest* request, gpointer) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  std::optional<Asset> asset;
+  if (uri != nullptr && path != nullptr &&
+      origin_of(uri) == std::string(APP_SCHEME) + "://" + std::string(APP_HOST)) {
+    asset = find_asset(path);
+  }
+  if (asset) {
+    // The bytes move into the GBytes, which frees them when WebKit is done with them.
+    auto* content = new std::string(std::move(asset->bytes));
+    const util::GBytesPtr bytes(g_bytes_new_with_free_func(
+        content->data(), content->size(),
+        [](gpointer text) { delete static_cast<std::string*>(text); }, content));
+    respond(request, bytes.get(), std::string(asset->mime_type).c_str(), 200, "OK");
+    return;
+  }
+  static constexpr char NOT_FOUND[] = "Not Found";
+  util::GBytesPtr body(g_bytes_new_static(NOT_FOUND, sizeof(NOT_FOUND) - 1));
+  respond(request, body.get(), "text/plain", 404, "Not Found");
+}
+
+}  // namespace
+
+void register_app_scheme(WebKitWebContext* context) {
+  const std::string scheme(APP_SCHEME);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
+  // Without these the page's module scripts (loaded with `crossorigin`) are refused.
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace imlovar::shell::gtk
