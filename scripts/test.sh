@@ -15,13 +15,16 @@ cmake -S . -B build-macos -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_M
 cmake --build build-macos --target imlovar_macos_tests
 ctest --test-dir build-macos -L macos --output-on-failure -j2
 
-echo "== live pipeline and macOS backend under ASan+UBSan, then TSan"
+# The IBus backend's tests start a private ibus-daemon of their own (tests/support/with-ibus.sh)
+# and need no display.
+echo "== live pipeline, IBus and macOS backends under ASan+UBSan, then TSan"
 for sanitizer in address thread; do
   dir=build-$sanitizer
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_SANITIZE=$sanitizer \
     -DIMLOVAR_MACOS_STANDIN=ON >/dev/null
-  cmake --build "$dir" --target imlovar_live_tests imlovar_macos_tests
-  ctest --test-dir "$dir" -L 'live|macos' --output-on-failure -j2
+  cmake --build "$dir" --target imlovar_live_tests imlovar_macos_tests \
+    imlovar_platform_ibus_unit_tests imlovar_platform_ibus_tests
+  ctest --test-dir "$dir" -L 'live|macos|ibus' --output-on-failure -j2
 done
 
 # The "perf" runs measure latency and CPU for the notes (ctest -L perf -V); they assert no times

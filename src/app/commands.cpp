@@ -18,6 +18,11 @@ shell::CommandTable command_table() {
             [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
               return live::live_transform_remembered(app->live_mode());
             });
+  // What the panel shows after a refused switch: what this platform needs to run live transform.
+  table.add(std::string(command::LIVE_TRANSFORM_HINT),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return std::string(app->platform().permission_hint());
+            });
   table.add(std::string(command::SET_LIVE_TRANSFORM),
             [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {
               auto on = args.boolean(command::set_live_transform::ON);

@@ -1,4 +1,4 @@
-// The page's command table: the live commands.
+// The page's command table: the live commands, the page's answers, the permission hint.
 #pragma once
 
 #include "shell/commands.hpp"

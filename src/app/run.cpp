@@ -1,7 +1,5 @@
 #include "app/run.hpp"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -37,15 +35,14 @@ void let_go_of_the_keyboard(live::App& app) {
 Startup default_startup() {
   return {
       .make_config = shell::make_config,
+      .make_platform = platform::make_platform,
       .setup = app::setup,
       .on_run_event = on_run_event,
   };
 }
 
 int start(const Startup& startup) {
-  // The host's threads (the main loop, the bus, the word tasks, the keyboard tap) allocate little;
-  // two heaps serve them all without each thread keeping an arena of its own.
-  mallopt(M_ARENA_MAX, 2);
+  shell::prepare_process();
   // The configuration is a constant of the build; it is made first so that the login item can
   // be named after the product.
   auto config = startup.make_config();
@@ -57,7 +54,7 @@ int start(const Startup& startup) {
   register_login_item(builder, config->identity.product_name);
   builder.manage(std::make_unique<live::TransformBridge>());
   builder.manage(std::make_unique<live::LiveMode>());
-  builder.platform(platform::make_platform());
+  builder.platform(startup.make_platform());
   builder.commands(command_table());
   builder.setup(startup.setup);
   builder.on_window_event(on_window_event);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "live/platform.hpp"
 #include "shell/application.hpp"
 #include "shell/config.hpp"
 
@@ -18,6 +19,7 @@ inline constexpr int SETUP_FAILURE_STATUS = 1;
 // drive the application or to make a step fail.
 struct Startup {
   std::function<util::Result<shell::Config>()> make_config;
+  std::function<std::unique_ptr<live::Platform>()> make_platform;
   shell::SetupHook setup;
   shell::RunCallback on_run_event;
 };

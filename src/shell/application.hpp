@@ -115,6 +115,10 @@ struct ApplicationParts {
 // application; fails when the toolkit cannot start.
 util::Result<std::unique_ptr<Application>> make_application(ApplicationParts parts);
 
+// Defined by the shell backend: process-wide settings of its platform, made first thing at
+// start-up, before any other thread exists.
+void prepare_process();
+
 class Builder {
  public:
   // Managed state, looked up later by type (`Application::state<T>()`).

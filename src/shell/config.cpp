@@ -12,9 +12,6 @@ Identity identity() {
       .product_name = "Imlovar",
       .version = "0.2.0",
       .identifier = "uz.imlovar.desktop",
-      .package_name = "imlovar-desktop",
-      .description = "Imlovar \u2014 Uzbek script live converter",
-      .authors = "Imlovar",
   };
 }
 

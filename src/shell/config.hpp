@@ -16,11 +16,8 @@ inline constexpr std::string_view APP_HOST = "localhost";
 
 struct Identity {
   std::string product_name;
-  std::string version;
+  std::string version;  // a semantic version
   std::string identifier;
-  std::string package_name;
-  std::string description;
-  std::string authors;
 };
 
 struct WindowConfig {

@@ -24,10 +24,9 @@ class PageCalls {
   CommandResult handle(Window& window, std::string_view document_uri,
                        std::optional<std::string_view> message) const;
 
+ private:
   // One decoded call: a name with a dot is a shell operation, any other a command.
   CommandResult call(Window& window, std::string_view command, const nlohmann::json& args) const;
-
- private:
   CommandResult shell_operation(Window& window, std::string_view operation) const;
 
   const Config& config_;

@@ -102,9 +102,6 @@ TEST(Config, IdentityWindowAndPageOrigin) {
   EXPECT_EQ(config.identity.product_name, "Imlovar");
   EXPECT_EQ(config.identity.version, "0.2.0");
   EXPECT_EQ(config.identity.identifier, "uz.imlovar.desktop");
-  EXPECT_EQ(config.identity.package_name, "imlovar-desktop");
-  EXPECT_EQ(config.identity.description, "Imlovar \u2014 Uzbek script live converter");
-  EXPECT_EQ(config.identity.authors, "Imlovar");
   ASSERT_EQ(config.windows.size(), 1u);
   const WindowConfig& panel = config.windows.front();
   EXPECT_EQ(panel.label, "main");

@@ -2,10 +2,11 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { OUTSIDE_HOST_HINT } from "./host";
 import { LiveSwitch } from "./LiveSwitch";
 import { installStubHost, settle, type StubHost } from "./testing/stub-host";
 
-const HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
+const HINT = "Live transform needs an X11 session with the RECORD and XTEST extensions.";
 const NOTE = "This choice could not be saved: Imlovar will not remember it.";
 
 let root: HTMLElement;
@@ -24,7 +25,7 @@ afterEach(() => {
 
 type Answer = boolean | Error;
 
-async function answer(call: { resolve(v: unknown): void; reject(e: Error): void }, value: Answer) {
+async function answer(call: { resolve(v: unknown): void; reject(e: Error): void }, value: unknown) {
   await act(async () => {
     if (value instanceof Error) call.reject(value);
     else call.resolve(value);
@@ -88,14 +89,14 @@ describe("LiveSwitch", () => {
     expect(shown()).toEqual({ ...expected, hint: null });
   });
 
-  it.each<[boolean, Answer, typeof ON, string | null]>([
-    [false, true, ON, null],
-    [false, false, OFF, HINT],
-    [false, new Error("refused"), OFF, HINT],
-    [true, false, OFF, null],
-    [true, true, ON, null],
-    [true, new Error("refused"), OFF, null],
-  ])("from %s, a click answered %s shows the answer", async (start, reply, expected, hint) => {
+  it.each<[boolean, Answer, typeof ON, boolean]>([
+    [false, true, ON, false],
+    [false, false, OFF, true],
+    [false, new Error("refused"), OFF, true],
+    [true, false, OFF, false],
+    [true, true, ON, false],
+    [true, new Error("refused"), OFF, false],
+  ])("from %s, a click answered %s shows the answer, and a refused turn-on the host's hint", async (start, reply, expected, asksHint) => {
     await mountWith(start);
     await click();
     const [request] = stub!.callsOf("set_live_transform");
@@ -103,7 +104,27 @@ describe("LiveSwitch", () => {
     // The switch never shows the requested state while the host is deciding.
     expect(shown()).toEqual({ ...(start ? ON : OFF), hint: null });
     await answer(request!, reply);
-    expect(shown()).toEqual({ ...expected, hint });
+    expect(shown()).toEqual({ ...expected, hint: null });
+    const questions = stub!.callsOf("live_transform_hint");
+    expect(questions).toHaveLength(asksHint ? 1 : 0);
+    if (!asksHint) return;
+    expect(questions[0]!.args).toBeUndefined();
+    await answer(questions[0]!, HINT);
+    expect(shown()).toEqual({ ...expected, hint: HINT });
+  });
+
+  it.each<[string, unknown, string | null]>([
+    ["the X11 host's hint", HINT, HINT],
+    ["the macOS host's hint", "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.", "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again."],
+    ["a refused question", new Error("no"), null],
+    ["an empty text", "", null],
+    ["an odd answer", 42, null],
+  ])("after a refused turn-on shows %s as the host says it", async (_name, reply, expected) => {
+    await mountWith(false);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, false);
+    await answer(stub!.callsOf("live_transform_hint")[0]!, reply);
+    expect(shown()).toEqual({ ...OFF, hint: expected });
   });
 
   it.each<[Answer, typeof ON, string | null]>([
@@ -113,11 +134,15 @@ describe("LiveSwitch", () => {
     await mountWith(false);
     await click();
     await answer(stub!.callsOf("set_live_transform")[0]!, false);
+    await answer(stub!.callsOf("live_transform_hint")[0]!, HINT);
     expect(shown().hint).toBe(HINT);
     await click();
     const second = stub!.callsOf("set_live_transform")[1]!;
     expect(second.args).toEqual({ on: true });
     await answer(second, reply);
+    // A repeated refusal keeps the hint while the host is asked again.
+    expect(shown()).toEqual({ ...expected, hint: reply ? null : HINT });
+    if (!reply) await answer(stub!.callsOf("live_transform_hint")[1]!, HINT);
     expect(shown()).toEqual({ ...expected, hint });
   });
 
@@ -129,8 +154,21 @@ describe("LiveSwitch", () => {
     // Both clicks saw Off, so both ask for on.
     expect([first!.args, second!.args]).toEqual([{ on: true }, { on: true }]);
     await answer(first!, false);
+    await answer(stub!.callsOf("live_transform_hint")[0]!, HINT);
     expect(shown()).toEqual({ ...OFF, hint: HINT });
     await answer(second!, true);
+    expect(shown()).toEqual({ ...ON, hint: null });
+  });
+
+  it("drops a hint that arrives after a later answer turned live transform on", async () => {
+    await mountWith(false);
+    await click();
+    await click();
+    const [first, second] = stub!.callsOf("set_live_transform");
+    await answer(first!, false);
+    const [question] = stub!.callsOf("live_transform_hint");
+    await answer(second!, true);
+    await answer(question!, HINT);
     expect(shown()).toEqual({ ...ON, hint: null });
   });
 
@@ -165,12 +203,12 @@ describe("LiveSwitch", () => {
     expect(shown()).toEqual({ ...OFF, hint: null });
   });
 
-  it("outside the host starts Off and shows the hint after a click", async () => {
+  it("outside the host starts Off and after a click says that it needs the app", async () => {
     await mount();
     await act(settle);
     expect(shown()).toEqual({ ...OFF, hint: null });
     await click();
     await act(settle);
-    expect(shown()).toEqual({ ...OFF, hint: HINT });
+    expect(shown()).toEqual({ ...OFF, hint: OUTSIDE_HOST_HINT });
   });
 });

@@ -1,9 +1,7 @@
-import { useEffect, useState } from "preact/hooks";
-import { queryChoiceRemembered, queryLiveTransform, requestLiveTransform } from "./host";
+import { useEffect, useRef, useState } from "preact/hooks";
+import { queryChoiceRemembered, queryLiveTransform, queryPermissionHint, requestLiveTransform } from "./host";
 
 export const LIVE_LABEL_PREFIX = "Live transform · ";
-export const ACCESSIBILITY_HINT =
-  "Enable Imlovar in System Settings → Accessibility, then toggle again.";
 export const NOT_REMEMBERED_NOTE = "This choice could not be saved: Imlovar will not remember it.";
 
 /**
@@ -12,8 +10,10 @@ export const NOT_REMEMBERED_NOTE = "This choice could not be saved: Imlovar will
  */
 export function LiveSwitch() {
   const [isOn, setIsOn] = useState(false);
-  const [showHint, setShowHint] = useState(false);
+  const [hint, setHint] = useState<string | null>(null);
   const [forgotten, setForgotten] = useState(false);
+  // Counts the answers applied, so that a hint arriving after a later answer is dropped.
+  const answers = useRef(0);
 
   useEffect(() => {
     void queryLiveTransform().then(setIsOn);
@@ -22,9 +22,15 @@ export function LiveSwitch() {
   const toggle = async () => {
     const wanted = !isOn;
     const answer = await requestLiveTransform(wanted);
+    const applied = ++answers.current;
     setIsOn(answer);
-    // A refused attempt to turn on usually means the Accessibility permission is missing.
-    setShowHint(wanted && !answer);
+    // A refused attempt to turn on usually means a missing permission; the host says which.
+    if (wanted && !answer) {
+      const text = await queryPermissionHint();
+      if (answers.current === applied) setHint(text);
+    } else {
+      setHint(null);
+    }
     setForgotten(!(await queryChoiceRemembered()));
   };
 
@@ -41,7 +47,7 @@ export function LiveSwitch() {
         <span class="live-knob" />
       </button>
       <span class="live-label">{LIVE_LABEL_PREFIX + (isOn ? "On" : "Off")}</span>
-      {showHint && <span class="live-hint">{ACCESSIBILITY_HINT}</span>}
+      {hint !== null && <span class="live-hint">{hint}</span>}
       {forgotten && <span class="live-note">{NOT_REMEMBERED_NOTE}</span>}
     </div>
   );

@@ -1,6 +1,13 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { hideOwnWindow, isInHost, queryLiveTransform, requestLiveTransform } from "./host";
+import {
+  hideOwnWindow,
+  isInHost,
+  OUTSIDE_HOST_HINT,
+  queryLiveTransform,
+  queryPermissionHint,
+  requestLiveTransform,
+} from "./host";
 import { installStubHost, type StubHost } from "./testing/stub-host";
 
 let stub: StubHost | undefined;
@@ -52,6 +59,25 @@ describe("live state calls", () => {
     const result = requestLiveTransform(true);
     stub.calls[0]!.reject(new Error("boom"));
     expect(await result).toBe(false);
+  });
+});
+
+describe("queryPermissionHint", () => {
+  it("outside the host says that live transform needs the app", async () => {
+    expect(await queryPermissionHint()).toBe(OUTSIDE_HOST_HINT);
+  });
+
+  it.each([
+    ["a text", (s: StubHost) => s.calls[0]!.resolve("Grant the permission."), "Grant the permission."],
+    ["an empty text", (s: StubHost) => s.calls[0]!.resolve(""), null],
+    ["a non-text", (s: StubHost) => s.calls[0]!.resolve(true), null],
+    ["a refusal", (s: StubHost) => s.calls[0]!.reject(new Error("command live_transform_hint not found")), null],
+  ])("asks the host once, without arguments, and passes on %s as %j", async (_name, answer, expected) => {
+    stub = installStubHost();
+    const result = queryPermissionHint();
+    expect(stub.calls.map((c) => [c.command, c.args])).toEqual([["live_transform_hint", undefined]]);
+    answer(stub);
+    expect(await result).toBe(expected);
   });
 });
 

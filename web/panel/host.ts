@@ -64,6 +64,24 @@ export async function queryChoiceRemembered(): Promise<boolean> {
   }
 }
 
+/** What the panel says after a refused switch when it is not shown by the host. */
+export const OUTSIDE_HOST_HINT = "Live transform works only in the Imlovar app.";
+
+/**
+ * What the user must do before live transform can start, in the host's words (they differ by
+ * platform). Nothing when the host cannot say.
+ */
+export async function queryPermissionHint(): Promise<string | null> {
+  const host = currentHost();
+  if (!host) return OUTSIDE_HOST_HINT;
+  try {
+    const hint = await host.invoke(COMMANDS.live_transform_hint.name);
+    return typeof hint === "string" && hint !== "" ? hint : null;
+  } catch {
+    return null;
+  }
+}
+
 /** Hides the window showing this page. The window-control code is fetched on first use only. */
 export async function hideOwnWindow(): Promise<void> {
   const { getOwnWindow } = await import("./window");

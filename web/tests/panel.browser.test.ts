@@ -5,7 +5,9 @@ import {
   DIST,
   expectShown,
   HINT,
+  HINT_COMMAND,
   invocations,
+  MACOS_HINT,
   OFF,
   ON,
   openWith,
@@ -133,6 +135,45 @@ describe("the interface", () => {
     expect(await invocations(page, "set_live_transform")).toEqual([{ on: true }, { on: true }]);
   });
 
+  it.each([
+    { host: "X11", hint: HINT },
+    { host: "macOS", hint: MACOS_HINT },
+  ])("after a refused turn-on asks the host which hint to show and shows the $host host's words", async ({ hint }) => {
+    const page = await openWith(harness, false, { hint });
+    expect(await invocations(page, HINT_COMMAND)).toEqual([]);
+    await page.click("button");
+    await answer(page, "set_live_transform", false);
+    await expectShown(page, { ...OFF, hint });
+    const calls = (await records(page)).flatMap((r) => (r.kind === "invoke" ? [[r.command, r.args]] : []));
+    expect(calls).toEqual([
+      ["live_transform_enabled", null],
+      ["set_live_transform", { on: true }],
+      [HINT_COMMAND, null],
+      ["live_transform_remembered", null],
+    ]);
+  });
+
+  it("asks for no hint after a granted switch or a switch-off", async () => {
+    const page = await openWith(harness, false);
+    await page.click("button");
+    await answer(page, "set_live_transform", true);
+    await expectShown(page, { ...ON, hint: null });
+    await page.click("button");
+    await answer(page, "set_live_transform", false);
+    await expectShown(page, { ...OFF, hint: null });
+    await expect.poll(() => invocations(page, "live_transform_remembered"), POLL).toHaveLength(2);
+    expect(await invocations(page, HINT_COMMAND)).toEqual([]);
+  });
+
+  it("shows no hint when the host refuses to say which", async () => {
+    const page = await openWith(harness, false, { failing: [HINT_COMMAND] });
+    await page.click("button");
+    await answer(page, "set_live_transform", false);
+    await expect.poll(() => invocations(page, "live_transform_remembered"), POLL).toHaveLength(1);
+    expect(await invocations(page, HINT_COMMAND)).toEqual([null]);
+    expect(await shown(page)).toEqual({ ...OFF, hint: null });
+  });
+
   it("takes clicks while a call is pending, each from the state shown, and applies answers as they come", async () => {
     const page = await openWith(harness, false);
     await page.click("button");
@@ -183,12 +224,12 @@ describe("Escape", () => {
 });
 
 describe("outside the host", () => {
-  it("starts Off, a click shows the hint, Escape fails quietly, and no responder listens", async () => {
+  it("starts Off, a click says the app is needed, Escape fails quietly, and no responder listens", async () => {
     const page = await harness.open({ host: false });
     await page.waitForTimeout(50);
     expect(await shown(page)).toEqual({ ...OFF, hint: null });
     await page.click("button");
-    await expectShown(page, { ...OFF, hint: HINT });
+    await expectShown(page, { ...OFF, hint: "Live transform works only in the Imlovar app." });
     await page.keyboard.press("Escape");
     await page.waitForTimeout(100);
     // A bridge that turns up later is never subscribed to.

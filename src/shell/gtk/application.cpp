@@ -16,6 +16,12 @@
 
 namespace imlovar::shell {
 
+void prepare_process() {
+  // The host's threads (the main loop, the bus, the word tasks, the keyboard tap) allocate little;
+  // two of glibc's heaps serve them all without each thread keeping an arena of its own.
+  mallopt(M_ARENA_MAX, 2);
+}
+
 util::Result<std::unique_ptr<Application>> make_application(ApplicationParts parts) {
   g_set_prgname(parts.config.identity.identifier.c_str());
   g_set_application_name(parts.config.identity.product_name.c_str());

@@ -7,6 +7,10 @@
 
 namespace imlovar::shell {
 
+// The system's allocator needs no tuning for the host's few threads, and AppKit sets up the rest
+// of the process when the application is attached.
+void prepare_process() {}
+
 util::Result<std::unique_ptr<Application>> make_application(ApplicationParts parts) {
   auto application = std::make_unique<macos::Application>(std::move(parts));
   if (!application->attach()) return util::Error{"failed to start AppKit"};

@@ -1,9 +1,10 @@
-// A small GTK editor for the end-to-end runs: a text view and a password entry. It reads commands
-// from standard input, one a line, and answers on standard output:
-//   text | password          -> "text <hex>" / "password <hex>" (the UTF-8 contents in hex)
-//   focus text | focus password | clear   -> "ok"
+// A small GTK editor for the end-to-end runs: a text view, a password entry and an entry whose
+// input purpose is a terminal's. It reads commands from standard input, one a line, and answers
+// on standard output:
+//   text | password | terminal   -> "text <hex>" / ... (the UTF-8 contents in hex)
+//   focus text | focus password | focus terminal | clear   -> "ok"
 // Started with --class NAME it carries that WM_CLASS class. It says "ready <window id>" once its
-// window is shown.
+// window is shown (the X11 window id; 0 on Wayland).
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -17,6 +18,7 @@ struct Editor {
   GtkWidget* window = nullptr;
   GtkWidget* text_view = nullptr;
   GtkWidget* password = nullptr;
+  GtkWidget* terminal = nullptr;
 };
 
 std::string hex(const char* text) {
@@ -53,12 +55,18 @@ void run_command(Editor& editor, const std::string& command) {
   } else if (command == "focus text") {
     gtk_widget_grab_focus(editor.text_view);
     answer("ok");
+  } else if (command == "terminal") {
+    answer("terminal " + hex(gtk_entry_get_text(GTK_ENTRY(editor.terminal))));
   } else if (command == "focus password") {
     gtk_widget_grab_focus(editor.password);
+    answer("ok");
+  } else if (command == "focus terminal") {
+    gtk_widget_grab_focus(editor.terminal);
     answer("ok");
   } else if (command == "clear") {
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(editor.text_view)), "", 0);
     gtk_entry_set_text(GTK_ENTRY(editor.password), "");
+    gtk_entry_set_text(GTK_ENTRY(editor.terminal), "");
     answer("ok");
   } else {
     answer("error unknown command");
@@ -86,7 +94,8 @@ gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
 }
 
 gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
-  answer("ready " + std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(window))));
+  GdkWindow* shown = gtk_widget_get_window(window);
+  answer("ready " + std::to_string(GDK_IS_X11_WINDOW(shown) ? GDK_WINDOW_XID(shown) : 0));
   return FALSE;
 }
 
@@ -113,7 +122,11 @@ int main(int argc, char** argv) {
   gtk_entry_set_visibility(GTK_ENTRY(editor.password), FALSE);
   gtk_entry_set_input_purpose(GTK_ENTRY(editor.password), GTK_INPUT_PURPOSE_PASSWORD);
   gtk_box_pack_start(GTK_BOX(box), scrolled, TRUE, TRUE, 0);
+  // What a terminal's input field tells the input method (VTE does the same).
+  editor.terminal = gtk_entry_new();
+  gtk_entry_set_input_purpose(GTK_ENTRY(editor.terminal), GTK_INPUT_PURPOSE_TERMINAL);
   gtk_box_pack_start(GTK_BOX(box), editor.password, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), editor.terminal, FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(editor.window), box);
   g_signal_connect(editor.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(editor.window, "map-event", G_CALLBACK(on_mapped), nullptr);

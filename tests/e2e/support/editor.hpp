@@ -21,9 +21,11 @@ class Editor {
   bool activate();
   bool focus_text() { return ask("focus text") == "ok"; }
   bool focus_password() { return ask("focus password") == "ok"; }
+  bool focus_terminal() { return ask("focus terminal") == "ok"; }
   bool clear() { return ask("clear") == "ok"; }
   std::string text() { return contents("text"); }
   std::string password() { return contents("password"); }
+  std::string terminal() { return contents("terminal"); }
 
   // Polls the text view until it reads `expected`, or the time runs out; the last text read.
   std::string wait_for_text(const std::string& expected,

@@ -2,8 +2,6 @@
 // terminals and settings folder are tested through the pipeline (pipeline_test.cpp).
 #include "platform/macos/platform.hpp"
 
-#include <fstream>
-#include <iterator>
 
 #include "standin_fixture.hpp"
 
@@ -41,14 +39,9 @@ TEST_F(PlatformTest, TrustIsOnlyAskedAndTheSettingsPaneOpensWhenAskedFor) {
   EXPECT_EQ(standin::opened_urls().size(), 1u);
 }
 
-// The page shows the same words, from web/panel.
-TEST_F(PlatformTest, ThePermissionHintIsThePagesHint) {
-  std::ifstream page(IMLOVAR_SOURCE_DIR "/web/panel/LiveSwitch.tsx");
-  ASSERT_TRUE(page);
-  const std::string source{std::istreambuf_iterator<char>(page), {}};
-  const std::string hint(platform_->permission_hint());
-  EXPECT_NE(source.find("\"" + hint + "\""), std::string::npos);
-  EXPECT_EQ(hint,
+// The page shows the host's own words, so they are the ones a Mac user reads.
+TEST_F(PlatformTest, ThePermissionHintNamesTheSettingsPane) {
+  EXPECT_EQ(std::string(platform_->permission_hint()),
             "Enable Imlovar in System Settings \xE2\x86\x92 Accessibility, then toggle again.");
 }
 

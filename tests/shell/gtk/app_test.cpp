@@ -11,6 +11,7 @@
 #include "harness.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
+#include "platform/unavailable.hpp"
 
 namespace imlovar::test {
 namespace {
@@ -275,6 +276,10 @@ TEST(Commands, ArgumentsAreDecodedThroughThePageBridge) {
       {"submit_transform", "{ id: 3, output: '', extra: true }", {{"ok", nullptr}}},
       {"submit_transform", "{ id: Number.MAX_SAFE_INTEGER, output: 'x' }", {{"ok", nullptr}}},
       {"transliterate", "{ text: 'x' }", {{"error", "command transliterate not found"}}},
+      // The live backend of this session (X11) says what it needs.
+      {"live_transform_hint",
+       "undefined",
+       {{"ok", "Live transform needs an X11 session with the RECORD and XTEST extensions."}}},
   };
   run_scenario([&](shell::Application& application) {
     WebKitWebView* webview = panel(application).webview();
@@ -311,6 +316,31 @@ TEST(Commands, OneWayCallsActWithoutAnAnswer) {
               nlohmann::json({{"ok", "none"}}));
     EXPECT_TRUE(wait_until([] { return std::filesystem::exists(settings_file()); }));
   });
+}
+
+// A backend that cannot run live transform refuses the switch; the panel then shows that
+// backend's hint, asked of the host, in the real page.
+TEST(Panel, ARefusedSwitchShowsTheHintOfTheSessionsBackend) {
+  run_scenario(
+      [](shell::Application& application) {
+        WebKitWebView* webview = panel(application).webview();
+        ASSERT_TRUE(wait_for_page(webview));
+        EXPECT_EQ(run_in_page(webview, "return document.querySelector('.live-hint') === null;"),
+                  nlohmann::json({{"ok", true}}));
+        run_in_page(webview, "document.querySelector('button[role=switch]').click(); return true;");
+        nlohmann::json shown;
+        wait_until([&] {
+          shown = run_in_page(webview, R"JS(
+            const hint = document.querySelector('.live-hint');
+            return hint && [document.querySelector('.live-label').textContent, hint.textContent];)JS");
+          return shown.value("ok", nlohmann::json()).is_array();
+        });
+        EXPECT_EQ(shown, nlohmann::json({{"ok",
+                                          {"Live transform \u00b7 Off",
+                                           "Live transform cannot run in this session: it needs an "
+                                           "X11 session."}}}));
+      },
+      {}, [] { return platform::make_unavailable_platform(std::nullopt); });
 }
 
 TEST(AllowList, ThePageMayHideItsWindowButNotCloseIt) {

@@ -12,9 +12,11 @@
 
 namespace imlovar::test {
 
-int run_scenario(const std::function<void(shell::Application&)>& scenario, shell::SetupHook setup) {
+int run_scenario(const std::function<void(shell::Application&)>& scenario, shell::SetupHook setup,
+                 std::function<std::unique_ptr<live::Platform>()> make_platform) {
   app::Startup startup = app::default_startup();
   if (setup) startup.setup = std::move(setup);
+  if (make_platform) startup.make_platform = std::move(make_platform);
   auto own_callback = startup.on_run_event;
   startup.on_run_event = [&, own_callback](shell::Application& application, shell::RunEvent event) {
     own_callback(application, event);

@@ -18,9 +18,11 @@ using namespace std::chrono_literals;
 
 // Runs the application with the program's start-up parts, except that `scenario` is called once
 // the event loop runs, after the setup hook; the application exits with 0 when it returns.
-// Answers the application's exit status. `setup` replaces the setup hook when given.
+// Answers the application's exit status. `setup` replaces the setup hook and `make_platform` the
+// live backend when given.
 int run_scenario(const std::function<void(shell::Application&)>& scenario,
-                 shell::SetupHook setup = {});
+                 shell::SetupHook setup = {},
+                 std::function<std::unique_ptr<live::Platform>()> make_platform = {});
 
 // The GTK window behind the application's window `label`, for tests that drive its page and its
 // toolkit window directly; a test failure when there is none.

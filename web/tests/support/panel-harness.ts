@@ -14,6 +14,7 @@ export const REQUEST_EVENT = EVENTS.transform_request.name;
 /** The commands the stub holds until the test answers them. */
 export const LIVE_ENABLED = COMMANDS.live_transform_enabled.name;
 export const SET_LIVE = COMMANDS.set_live_transform.name;
+export const HINT_COMMAND = COMMANDS.live_transform_hint.name;
 /** Only guards against hangs. */
 export const POLL = { timeout: 15_000, interval: 20 };
 
@@ -28,6 +29,8 @@ export interface OpenOptions {
   host?: boolean;
   /** Commands the stub refuses at once. */
   failing?: string[];
+  /** What the host answers when the page asks for the permission hint. */
+  hint?: string;
   colorScheme?: "light" | "dark";
   /** Device pixels per CSS pixel. */
   scale?: number;
@@ -58,7 +61,7 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], colorScheme = "light", scale = 1 } = {}) {
+    async open({ host = true, failing = [], hint = HINT, colorScheme = "light", scale = 1 } = {}) {
       const context = await browser!.newContext({
         viewport: { width: 420, height: 200 },
         colorScheme,
@@ -71,7 +74,13 @@ export function useHarness(): Harness {
         // Chromium asks for a favicon on its own; the page has none.
         if (message.type() === "error" && !message.location().url.endsWith("/favicon.ico")) errors.push(message.text());
       });
-      if (host) await page.addInitScript(installStubBridge, { held: [LIVE_ENABLED, SET_LIVE], failing });
+      if (host) {
+        await page.addInitScript(installStubBridge, {
+          held: [LIVE_ENABLED, SET_LIVE],
+          failing,
+          answers: { [HINT_COMMAND]: hint },
+        });
+      }
       await page.goto(server!.url);
       await page.locator(".live-label").waitFor();
       return page;
@@ -133,7 +142,9 @@ export function shown(page: Page): Promise<Shown> {
   });
 }
 
-export const HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
+/** The hints the hosts answer: the X11 build's (the stub's unless told otherwise) and the macOS build's. */
+export const HINT = "Live transform needs an X11 session with the RECORD and XTEST extensions.";
+export const MACOS_HINT = "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
 // Knob: 1px border plus 2px inset; on, 16px further right.
 export const OFF = { label: "Live transform \u00b7 Off", className: "live-switch", checked: "false", knob: 3 };
 export const ON = { label: "Live transform \u00b7 On", className: "live-switch live-switch--on", checked: "true", knob: 19 };

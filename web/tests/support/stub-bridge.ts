@@ -1,12 +1,15 @@
 // A stand-in for the host's bridge, injected before the page's script runs. It
-// records every call; the held commands wait until the test answers them, every
-// other command answers null at once unless the test made it fail.
+// records every call; the held commands wait until the test answers them, the
+// others answer at once: with a refusal when the test made them fail, else with
+// their fixed answer, else null.
 
 export interface StubOptions {
   /** Commands that wait until the test answers them (the two live commands). */
   held: string[];
   /** Commands that reject at once with a refusal. */
   failing: string[];
+  /** What other commands answer at once, by command. */
+  answers: Record<string, unknown>;
 }
 
 export type StubRecord =
@@ -39,7 +42,7 @@ export function installStubBridge(options: StubOptions): void {
     invoke(command: string, args?: Record<string, unknown>) {
       state.records.push({ kind: "invoke", command, args: args === undefined ? null : JSON.parse(JSON.stringify(args)) });
       if (options.failing.includes(command)) return Promise.reject(new Error(`${command} refused`));
-      if (!options.held.includes(command)) return Promise.resolve(null);
+      if (!options.held.includes(command)) return Promise.resolve(options.answers[command] ?? null);
       return new Promise((resolve, reject) => state.pending.push({ command, resolve, reject }));
     },
     send(command: string, args?: Record<string, unknown>) {

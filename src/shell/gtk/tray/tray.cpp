@@ -96,6 +96,7 @@ util::Result<std::unique_ptr<Tray>> Tray::create(const Icon& icon, std::shared_p
     // GTK wants the event that opened a menu; a press of the pointer stands for the host's click.
     GdkWindow* root = gdk_get_default_root_window();
     const util::UniqueCPtr<GdkEvent, gdk_event_free> press(gdk_event_new(GDK_BUTTON_PRESS));
+    // The event keeps a reference of its window, which gdk_event_free drops.
     press->button.window = GDK_WINDOW(g_object_ref(root));
     press->button.button = GDK_BUTTON_SECONDARY;
     press->button.time = GDK_CURRENT_TIME;

@@ -1,0 +1,44 @@
+// The engine object the factory hands the IBus daemon. It keeps no state of its own beyond the
+// field's content purpose: every call of the daemon is passed to its host, on the IBus thread.
+// Whenever it gets a field it asks the client to report the text around the cursor.
+#pragma once
+
+#include <ibus.h>
+
+namespace imlovar::platform::ibus {
+
+class EngineHost {
+ public:
+  virtual ~EngineHost() = default;
+  // A key of the focused field; the engine always lets it through.
+  virtual void key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) = 0;
+  // The engine got or lost an input field (focus in/out, enable/disable) or the client reset
+  // it (the cursor moved or the text changed under the client's own hand).
+  virtual void focus_in(IBusEngine* engine) = 0;
+  virtual void focus_out(IBusEngine* engine) = 0;
+  virtual void field_reset(IBusEngine* engine) = 0;
+  // The focused field's content purpose changed.
+  virtual void purpose_changed(IBusEngine* engine) = 0;
+  // The client reported the text around its cursor: `text`, the cursor and the selection's
+  // other end in characters into it.
+  virtual void surrounding_text(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) = 0;
+  // The daemon destroyed the engine; it must not be used after this returns.
+  virtual void engine_gone(IBusEngine* engine) = 0;
+};
+
+// A new engine (floating reference, as the factory wants it) that asks the daemon to name the
+// focused input context with each focus change.
+IBusEngine* new_engine(const gchar* engine_name, const gchar* object_path,
+                       GDBusConnection* connection, EngineHost* host);
+
+// The engine's type, for ibus_factory_add_engine.
+GType engine_type();
+
+// The content purpose (IBusInputPurpose) the client gave the engine's field.
+guint engine_purpose(IBusEngine* engine);
+
+// Asks the client of the engine's field to report its surrounding text now and after each change
+// (a client sends it only to engines that asked).
+void ask_for_surrounding_text(IBusEngine* engine);
+
+}  // namespace imlovar::platform::ibus

@@ -1,0 +1,431 @@
+#include "platform/ibus/engine_service.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include "live/key_class.hpp"
+#include "platform/ibus/key_events.hpp"
+#include "platform/ibus/names.hpp"
+#include "util/utf.hpp"
+
+namespace imlovar::platform::ibus {
+namespace {
+
+// How long a replacement may wait for the IBus thread: it is only ever behind a few keys.
+constexpr std::chrono::seconds REPLACEMENT_WAIT{2};
+
+// The evdev number of the BackSpace key, for forwarded key events.
+constexpr guint BACKSPACE_KEYCODE = 14;
+
+// While an edit waits for the client, it asks the client for its surrounding text this often
+// (clients that report it only when asked) and checks its time limit.
+constexpr guint WAITING_TICK_MS = 20;
+
+bool is_our_engine(const gchar* name) {
+  if (name == nullptr) return false;
+  return std::find(ENGINE_NAMES.begin(), ENGINE_NAMES.end(), std::string_view(name)) !=
+         ENGINE_NAMES.end();
+}
+
+bool is_secure(guint purpose) {
+  return purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
+}
+
+}  // namespace
+
+// One replacement on its way from a worker thread to the IBus thread and back.
+struct EngineService::Replacement {
+  enum class State { Queued, Running, Done, Abandoned };
+
+  std::size_t erase = 0;
+  std::string text;
+  std::function<bool()> still_current;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state = State::Queued;
+  bool made = false;
+
+  // Ends a replacement that ran, with whether its edit was made.
+  void finish(bool edited) {
+    {
+      const std::lock_guard lock(mutex);
+      made = edited;
+      state = State::Done;
+    }
+    changed.notify_all();
+  }
+
+  // Ends a replacement that will never run; false when it already runs or ran.
+  bool abandon() {
+    {
+      const std::lock_guard lock(mutex);
+      if (state != State::Queued) return false;
+      state = State::Abandoned;
+    }
+    changed.notify_all();
+    return true;
+  }
+};
+
+EngineService::EngineService() : thread_([this] { connect(); }, [this] { disconnect_all(); }) {}
+
+EngineService::~EngineService() { thread_.stop(); }
+
+bool EngineService::wait_settled(std::chrono::milliseconds limit) {
+  std::unique_lock lock(state_mutex_);
+  return settled_changed_.wait_for(lock, limit, [this] { return settled_; });
+}
+
+EngineService::Status EngineService::status() const {
+  const std::lock_guard lock(state_mutex_);
+  return status_;
+}
+
+bool EngineService::secure_field() const {
+  const std::lock_guard lock(state_mutex_);
+  return is_secure(purpose_);
+}
+
+bool EngineService::terminal_field() const {
+  const std::lock_guard lock(state_mutex_);
+  return purpose_ == IBUS_INPUT_PURPOSE_TERMINAL;
+}
+
+bool EngineService::attach(live::KeySink& sink) {
+  const std::lock_guard lock(sink_mutex_);
+  if (sink_ != nullptr) return false;
+  sink_ = &sink;
+  return true;
+}
+
+void EngineService::detach(live::KeySink& sink) {
+  const std::lock_guard lock(sink_mutex_);
+  if (sink_ == &sink) sink_ = nullptr;
+}
+
+bool EngineService::replace(std::size_t erase, std::string text,
+                            const std::function<bool()>& still_current) {
+  auto job = std::make_shared<Replacement>();
+  job->erase = erase;
+  job->text = std::move(text);
+  job->still_current = still_current;
+  if (!thread_.post([this, job] { run_replacement(job); }, [job] { job->abandon(); })) {
+    return false;
+  }
+  std::unique_lock lock(job->mutex);
+  const auto ended = [&job] {
+    return job->state == Replacement::State::Done || job->state == Replacement::State::Abandoned;
+  };
+  if (!job->changed.wait_for(lock, REPLACEMENT_WAIT, ended)) {
+    if (job->state == Replacement::State::Queued) {
+      job->state = Replacement::State::Abandoned;  // it will find that out and do nothing
+      return false;
+    }
+    job->changed.wait(lock, ended);  // running: a few calls that never wait
+  }
+  return job->made;
+}
+
+void EngineService::close_posting() {
+  {
+    const std::lock_guard lock(post_mutex_);
+    posting_closed_ = true;
+  }
+  // An edit waiting for its client ends now rather than at its time limit.
+  thread_.post([this] { retry_waiting(); });
+}
+
+// --- IBus thread ---------------------------------------------------------------------------
+
+void EngineService::connect() {
+  static std::once_flag ibus_ready;
+  std::call_once(ibus_ready, [] { ibus_init(); });
+  cancellable_ = g_cancellable_new();
+  // Connects at once when the daemon is up; otherwise it follows the daemon's address file and
+  // reports "connected" when one starts.
+  bus_ = ibus_bus_new();
+  g_signal_connect(bus_, "connected", G_CALLBACK(connected_cb), this);
+  g_signal_connect(bus_, "disconnected", G_CALLBACK(disconnected_cb), this);
+  g_signal_connect(bus_, "global-engine-changed", G_CALLBACK(global_engine_cb), this);
+  ibus_bus_set_watch_ibus_signal(bus_, TRUE);
+  if (ibus_bus_is_connected(bus_)) {
+    on_connected();  // settles once the daemon said which engine is the global one
+  } else {
+    publish();
+    settle();
+  }
+}
+
+void EngineService::settle() {
+  {
+    const std::lock_guard lock(state_mutex_);
+    settled_ = true;
+  }
+  settled_changed_.notify_all();
+}
+
+void EngineService::on_connected() {
+  drop_factory();
+  GDBusConnection* connection = ibus_bus_get_connection(bus_);
+  factory_ = ibus_factory_new(connection);
+  g_object_ref_sink(factory_);
+  g_signal_connect(factory_, "create-engine", G_CALLBACK(create_engine_cb), this);
+  for (const auto name : ENGINE_NAMES) {
+    ibus_factory_add_engine(factory_, std::string(name).c_str(), engine_type());
+  }
+  // Owning the name makes this process the factory of the installed component: the daemon
+  // starts no second copy of the program and asks us for the engines.
+  const auto reply = ibus_bus_request_name(bus_, std::string(COMPONENT_NAME).c_str(),
+                                           IBUS_BUS_NAME_FLAG_DO_NOT_QUEUE);
+  registered_ = reply == IBUS_BUS_REQUEST_NAME_REPLY_PRIMARY_OWNER ||
+                reply == IBUS_BUS_REQUEST_NAME_REPLY_ALREADY_OWNER;
+  publish();
+  // Asked without waiting: the synchronous call warns on standard error when there is none.
+  ibus_bus_get_global_engine_async(bus_, -1, cancellable_, global_engine_answer_cb, this);
+}
+
+void EngineService::global_engine_answer_cb(GObject* bus, GAsyncResult* result, gpointer self) {
+  GError* error = nullptr;
+  IBusEngineDesc* global = ibus_bus_get_global_engine_async_finish(IBUS_BUS(bus), result, &error);
+  if (error != nullptr) {
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    g_error_free(error);
+    if (cancelled) return;  // the service is going
+  }
+  auto* service = static_cast<EngineService*>(self);
+  if (global != nullptr) {
+    service->on_global_engine(ibus_engine_desc_get_name(global));
+    g_object_unref(global);
+  } else {
+    service->on_global_engine(nullptr);
+  }
+  service->settle();
+}
+
+void EngineService::on_disconnected() {
+  drop_factory();
+  registered_ = false;
+  global_is_ours_ = false;
+  publish();
+}
+
+void EngineService::on_global_engine(const gchar* name) {
+  global_is_ours_ = is_our_engine(name);
+  publish();
+}
+
+void EngineService::drop_factory() {
+  if (factory_ == nullptr) return;
+  // Destroying the factory destroys its engines, which leave through engine_gone.
+  ibus_object_destroy(IBUS_OBJECT(factory_));
+  g_object_unref(factory_);
+  factory_ = nullptr;
+}
+
+void EngineService::disconnect_all() {
+  end_waiting();
+  g_cancellable_cancel(cancellable_);
+  drop_factory();
+  if (bus_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(bus_, this);
+    ibus_object_destroy(IBUS_OBJECT(bus_));
+    g_object_unref(bus_);
+    bus_ = nullptr;
+  }
+  g_object_unref(cancellable_);
+  cancellable_ = nullptr;
+  registered_ = false;
+  global_is_ours_ = false;
+  publish();
+}
+
+void EngineService::publish() {
+  Status status;
+  status.connected = bus_ != nullptr && ibus_bus_is_connected(bus_);
+  status.registered = status.connected && registered_;
+  status.active = status.registered && (global_is_ours_ || focused_ != nullptr);
+  status.focused = focused_ != nullptr;
+  status.field = field_;
+  guint purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
+  if (focused_ != nullptr) purpose = engine_purpose(focused_);
+  const std::lock_guard lock(state_mutex_);
+  status_ = status;
+  purpose_ = purpose;
+}
+
+IBusEngine* EngineService::create_engine(const gchar* name) {
+  if (!is_our_engine(name) || factory_ == nullptr) return nullptr;
+  const util::GCharPtr path(
+      g_strdup_printf("/uz/imlovar/desktop/Engine/%" G_GUINT64_FORMAT, ++next_engine_));
+  GDBusConnection* connection = ibus_service_get_connection(IBUS_SERVICE(factory_));
+  IBusEngine* engine = new_engine(name, path.get(), connection, this);
+  engines_.insert(engine);
+  return engine;
+}
+
+void EngineService::key_event(IBusEngine* engine, guint keyval, guint /*keycode*/, guint state) {
+  if (engine != focused_) focus_in(engine);  // a key only ever comes from the focused field
+  const auto key = translate_key(keyval, state);
+  if (!key) return;
+  last_key_field_ = field_;
+  end_waiting();  // the user typed on: the word waiting for its client is no longer the last
+  const auto event = key->event();
+  field_text_.key(live::classify(event.key_code, event.command, event.control, event.text));
+  const std::lock_guard lock(sink_mutex_);
+  if (sink_ != nullptr) sink_->on_key(event);
+}
+
+void EngineService::focus_in(IBusEngine* engine) {
+  focused_ = engine;
+  ++field_;
+  field_text_.reset();
+  publish();
+  retry_waiting();
+}
+
+void EngineService::focus_out(IBusEngine* engine) {
+  if (engine != focused_) return;
+  focused_ = nullptr;
+  ++field_;
+  field_text_.reset();
+  publish();
+  retry_waiting();
+}
+
+void EngineService::field_reset(IBusEngine* engine) {
+  if (engine != focused_) return;
+  ++field_;
+  field_text_.reset();
+  publish();
+  retry_waiting();
+}
+
+void EngineService::purpose_changed(IBusEngine* engine) {
+  if (engine != focused_) return;
+  publish();
+  retry_waiting();
+}
+
+void EngineService::surrounding_text(IBusEngine* engine, IBusText* text, guint cursor,
+                                     guint anchor) {
+  if (engine != focused_ || text == nullptr) return;
+  const std::u32string all = util::utf::to_utf32(ibus_text_get_text(text));
+  const auto before = std::u32string_view(all).substr(0, cursor);
+  field_text_.surrounding(before, anchor != cursor);
+  retry_waiting();
+}
+
+void EngineService::engine_gone(IBusEngine* engine) {
+  engines_.erase(engine);
+  focus_out(engine);
+}
+
+void EngineService::run_replacement(const std::shared_ptr<Replacement>& job) {
+  {
+    const std::lock_guard lock(job->mutex);
+    if (job->state != Replacement::State::Queued) return;  // its poster gave up waiting
+    job->state = Replacement::State::Running;
+  }
+  end_waiting();  // an older word cannot still be the last one
+  const Attempt result = attempt(*job);
+  if (result != Attempt::Wait) {
+    job->finish(result == Attempt::Made);
+    return;
+  }
+  waiting_ = job;
+  waiting_until_ = std::chrono::steady_clock::now() + CATCH_UP_LIMIT;
+  ask_for_surrounding_text(focused_);
+  waiting_timer_.reset(g_timeout_source_new(WAITING_TICK_MS));
+  g_source_set_callback(waiting_timer_.get(), waiting_tick, this, nullptr);
+  g_source_attach(waiting_timer_.get(), g_main_context_get_thread_default());
+}
+
+EngineService::Attempt EngineService::attempt(const Replacement& job) {
+  const std::lock_guard lock(post_mutex_);
+  if (posting_closed_) return Attempt::Refused;
+  IBusEngine* engine = focused_;
+  // The word's field must still have the focus, untouched since its last key.
+  if (engine == nullptr || field_ != last_key_field_) return Attempt::Refused;
+  const guint purpose = engine_purpose(engine);
+  if (is_secure(purpose) || purpose == IBUS_INPUT_PURPOSE_TERMINAL) return Attempt::Refused;
+  // Fewer characters typed here since the client's last reset than are to be erased: the word
+  // began somewhere else (a click moved the caret meanwhile).
+  if (!field_text_.typed_at_least(job.erase)) return Attempt::Refused;
+  const bool surrounding = (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
+  if (surrounding && !field_text_.confirms_last(job.erase)) return Attempt::Wait;
+  if (!job.still_current()) return Attempt::Refused;
+  make_edits(engine, job);
+  return Attempt::Made;
+}
+
+void EngineService::make_edits(IBusEngine* engine, const Replacement& job) {
+  if (job.erase > 0) {
+    if ((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0) {
+      const auto count = static_cast<guint>(job.erase);
+      ibus_engine_delete_surrounding_text(engine, -static_cast<gint>(count), count);
+    } else {
+      // Without surrounding text nothing tells whether the client applied the keys before; a
+      // client that applies keys, forwarded keys and commits in the order sent (as the XIM
+      // bridge does, synchronously) gets the word replaced.
+      for (std::size_t i = 0; i < job.erase; ++i) {
+        ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE, 0);
+        ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE,
+                                      IBUS_RELEASE_MASK);
+      }
+    }
+  }
+  if (!job.text.empty()) {
+    ibus_engine_commit_text(engine, ibus_text_new_from_string(job.text.c_str()));
+  }
+  field_text_.replaced(job.erase, util::utf::to_utf32(job.text));
+}
+
+void EngineService::retry_waiting() {
+  if (!waiting_) return;
+  const Attempt result = attempt(*waiting_);
+  if (result == Attempt::Wait) return;
+  const auto job = std::move(waiting_);
+  end_waiting();
+  job->finish(result == Attempt::Made);
+}
+
+void EngineService::end_waiting() {
+  if (waiting_timer_) {
+    g_source_destroy(waiting_timer_.get());
+    waiting_timer_.reset();
+  }
+  if (const auto job = std::exchange(waiting_, nullptr)) job->finish(false);
+}
+
+gboolean EngineService::waiting_tick(gpointer self) {
+  auto* service = static_cast<EngineService*>(self);
+  if (std::chrono::steady_clock::now() >= service->waiting_until_) {
+    service->waiting_timer_.reset();  // the source ends as this returns
+    service->end_waiting();
+    return G_SOURCE_REMOVE;
+  }
+  if (service->focused_ != nullptr) ask_for_surrounding_text(service->focused_);
+  return G_SOURCE_CONTINUE;
+}
+
+void EngineService::connected_cb(IBusBus* /*bus*/, gpointer self) {
+  static_cast<EngineService*>(self)->on_connected();
+}
+
+void EngineService::disconnected_cb(IBusBus* /*bus*/, gpointer self) {
+  static_cast<EngineService*>(self)->on_disconnected();
+}
+
+void EngineService::global_engine_cb(IBusBus* /*bus*/, const gchar* name, gpointer self) {
+  static_cast<EngineService*>(self)->on_global_engine(name);
+}
+
+IBusEngine* EngineService::create_engine_cb(IBusFactory* /*factory*/, const gchar* name,
+                                            gpointer self) {
+  return static_cast<EngineService*>(self)->create_engine(name);
+}
+
+}  // namespace imlovar::platform::ibus

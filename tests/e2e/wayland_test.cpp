@@ -1,0 +1,254 @@
+// End to end under Wayland (run inside tests/support/with-sway.sh): a host of the live pipeline
+// on the IBus backend made the desktop's input source, the GTK test editor on the compositor,
+// and wtype typing into it through IBus, as a user's keyboard would; the editor's contents read
+// back. The host is the program named by $IMLOVAR_E2E_WAYLAND_HOST: the real imlovar, or
+// (until the application runs under Wayland) the pipeline probe of tests/platform/ibus.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pipeline_app.hpp"
+#include "support/editor.hpp"
+#include "support/imlovar.hpp"
+#include "support/process.hpp"
+
+namespace imlovar::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* COMPONENT_NAME = "uz.imlovar.desktop.IBus";
+
+std::string ibus_address() {
+  const char* address = std::getenv("IBUS_ADDRESS");
+  return address ? address : "";
+}
+
+// What the desktop does when the user picks the input source.
+bool set_global_engine(const std::string& engine) {
+  return run({"gdbus", "call", "--address", ibus_address(), "--dest", "org.freedesktop.IBus",
+              "--object-path", "/org/freedesktop/IBus", "--method",
+              "org.freedesktop.IBus.SetGlobalEngine", engine}) == 0;
+}
+
+// Someone owns our component's name on the IBus bus: the host registered its engines.
+bool engines_registered() {
+  return output_of({"gdbus", "call", "--address", ibus_address(), "--dest", "org.freedesktop.DBus",
+                    "--object-path", "/org/freedesktop/DBus", "--method",
+                    "org.freedesktop.DBus.NameHasOwner", COMPONENT_NAME})
+             .find("true") != std::string::npos;
+}
+
+// Starts the host with live transform on in its settings, waits for its engines and makes the
+// Cyrillic one the input source.
+std::unique_ptr<Child> start_host() {
+  const char* chosen = std::getenv("IMLOVAR_E2E_WAYLAND_HOST");
+  write_settings(true);
+  auto host =
+      std::make_unique<Child>(std::vector<std::string>{chosen ? chosen : IMLOVAR_WAYLAND_PROBE});
+  for (int i = 0; i < 200 && host->running() && !engines_registered(); ++i) {
+    std::this_thread::sleep_for(50ms);
+  }
+  if (!engines_registered() || !set_global_engine("imlovar-cyrillic")) return nullptr;
+  return host;
+}
+
+// wtype makes a virtual keyboard per run; `delay_ms` between keys, 0 for as fast as it can.
+bool type(const std::string& text, int delay_ms = 40) {
+  if (delay_ms == 0) return run({"wtype", text}) == 0;  // wtype refuses "-d 0"
+  return run({"wtype", "-d", std::to_string(delay_ms), text}) == 0;
+}
+
+// Types a probe word until the host converts it: its engine is in the path and live transform on.
+bool wait_until_live(Editor& editor) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    editor.clear();
+    type("shahar ");
+    if (editor.wait_for_text("şahar ", 1s) == "şahar ") return editor.clear();
+  }
+  return false;
+}
+
+// Reads `read` until it has not changed for `quiet`.
+template <typename Read>
+std::string settled(Read read, std::chrono::milliseconds quiet = 1500ms) {
+  std::string last = read();
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - since < quiet) {
+    std::this_thread::sleep_for(100ms);
+    const std::string now = read();
+    if (now != last) {
+      last = now;
+      since = std::chrono::steady_clock::now();
+    }
+  }
+  return last;
+}
+
+struct Word {
+  std::string typed;
+  std::string converted;
+};
+
+// Words of the engine's table, converted and not, in a seeded order, ending with one that is
+// converted (so the end of the run shows the host still at work).
+std::vector<Word> random_words(std::size_t count, unsigned seed) {
+  std::vector<Word> table;
+  for (const auto& [typed, converted] : platform::ibus::testing::spellings()) {
+    table.push_back({typed, converted});
+  }
+  for (const char* kept : {"kitob", "bola", "hello", "the", "window"})
+    table.push_back({kept, kept});
+  std::mt19937 random(seed);
+  std::vector<Word> out;
+  for (std::size_t i = 0; i + 1 < count; ++i) out.push_back(table[random() % table.size()]);
+  out.push_back({"shahar", "şahar"});
+  return out;
+}
+
+struct TypingCheck {
+  bool intact = true;  // every word is there once, in order, as typed or converted
+  std::size_t convertible = 0;
+  std::size_t converted = 0;
+  std::string first_fault;
+};
+
+TypingCheck check_typing(const std::vector<Word>& words, const std::string& text) {
+  TypingCheck check;
+  std::vector<std::string> tokens;
+  std::size_t start = 0;
+  for (std::size_t space; (space = text.find(' ', start)) != std::string::npos; start = space + 1) {
+    tokens.push_back(text.substr(start, space - start));
+  }
+  if (start != text.size()) tokens.push_back(text.substr(start));
+  if (tokens.size() != words.size()) {
+    check.intact = false;
+    check.first_fault =
+        std::to_string(tokens.size()) + " words instead of " + std::to_string(words.size());
+  }
+  for (std::size_t i = 0; i < std::min(tokens.size(), words.size()); ++i) {
+    const auto& word = words[i];
+    if (word.typed != word.converted) ++check.convertible;
+    if (tokens[i] == word.converted && word.typed != word.converted) {
+      ++check.converted;
+    } else if (tokens[i] != word.typed && check.intact) {
+      check.intact = false;
+      check.first_fault =
+          "word " + std::to_string(i) + ": '" + tokens[i] + "' for '" + word.typed + "'";
+    }
+  }
+  return check;
+}
+
+class Wayland : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // A keyboard that stays on the seat: when the last one goes (a wtype run ends), the compositor
+    // takes the keyboard focus from the window, and with it our engine's field.
+    keyboard_ = new Child({"wtype", "-s", "86400000"});
+    host_ = start_host().release();
+    editor_ = new Editor();
+    live_ = host_ != nullptr && editor_->ready() && wait_until_live(*editor_);
+  }
+
+  static void TearDownTestSuite() {
+    delete editor_;
+    delete host_;
+    delete keyboard_;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(live_) << "the host did not convert a probe word";
+    ASSERT_TRUE(editor_->focus_text());
+    ASSERT_TRUE(editor_->clear());
+  }
+
+  // Types word by word, each once the host has answered the one before; the text at the end.
+  static std::string type_words(const std::vector<std::pair<std::string, std::string>>& steps) {
+    std::string expected;
+    for (const auto& [typed, converted] : steps) {
+      if (!type(typed)) break;
+      expected += converted;
+      if (editor_->wait_for_text(expected) != expected) break;
+    }
+    return editor_->text();
+  }
+
+  // Types `words` in one stream, `delay_ms` between keys; checks the text once it settles.
+  static TypingCheck type_stream(const std::vector<Word>& words, int delay_ms) {
+    std::string text;
+    for (const auto& word : words) text += word.typed + " ";
+    EXPECT_TRUE(type(text, delay_ms));
+    const std::string result = settled([] { return editor_->text(); });
+    auto check =
+        check_typing(words, result.substr(0, result.size() - (result.ends_with(' ') ? 1 : 0)));
+    std::cout << "[ figures  ] " << words.size() << " words, " << delay_ms
+              << " ms between keys: " << check.converted << " of " << check.convertible
+              << " convertible words converted" << std::endl;
+    return check;
+  }
+
+  static inline Child* keyboard_ = nullptr;
+  static inline Child* host_ = nullptr;
+  static inline Editor* editor_ = nullptr;
+  static inline bool live_ = false;
+};
+
+TEST_F(Wayland, ConvertsOldLatinAndCyrillicWords) {
+  EXPECT_EQ(type_words({{"o'zbek ", "özbek "},
+                        {"shahar.", "şahar."},
+                        {" шаҳар ", " şahar "},
+                        {"Тошкент!", "Toşkent!"}}),
+            "özbek şahar. şahar Toşkent!");
+}
+
+TEST_F(Wayland, LeavesWordsTheEngineKeepsAsTyped) {
+  EXPECT_EQ(type_words({{"hello the kitob ", "hello the kitob "}, {"shahar ", "şahar "}}),
+            "hello the kitob şahar ");
+}
+
+// GTK's IBus module hands each key back to the toolkit's queue once the daemon has answered:
+// at full speed the window is keys behind when an answer comes. Words must stay whole either
+// way; a key typed before the answer rightly leaves a word as typed.
+TEST_F(Wayland, AtFullSpeedEveryWordStaysWholeAndTheLastIsConverted) {
+  const auto words = random_words(200, 7);
+  const auto check = type_stream(words, 0);
+  EXPECT_TRUE(check.intact) << check.first_fault;
+  EXPECT_TRUE(editor_->text().ends_with("şahar "));
+}
+
+TEST_F(Wayland, AtATypistsPaceEveryWordStaysWholeAndTheLastIsConverted) {
+  const auto words = random_words(80, 11);
+  const auto check = type_stream(words, 60);
+  EXPECT_TRUE(check.intact) << check.first_fault;
+  EXPECT_TRUE(editor_->text().ends_with("şahar "));
+}
+
+// Words typed in a field, then a probe word in the text view: once the probe is converted, the
+// host has long had its chance at the field.
+void expect_left_alone(Editor& editor, bool (Editor::*focus)(), std::string (Editor::*read)()) {
+  ASSERT_TRUE((editor.*focus)());
+  ASSERT_TRUE(type("shahar шаҳар "));
+  ASSERT_TRUE(editor.focus_text());
+  ASSERT_TRUE(type("choy "));
+  EXPECT_EQ(editor.wait_for_text("çoy "), "çoy ");
+  EXPECT_EQ((editor.*read)(), "shahar шаҳар ");
+}
+
+TEST_F(Wayland, LeavesAPasswordEntryAlone) {
+  expect_left_alone(*editor_, &Editor::focus_password, &Editor::password);
+}
+
+TEST_F(Wayland, LeavesATerminalEntryAlone) {
+  expect_left_alone(*editor_, &Editor::focus_terminal, &Editor::terminal);
+}
+
+}  // namespace
+}  // namespace imlovar::e2e

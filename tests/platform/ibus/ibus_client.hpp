@@ -1,0 +1,99 @@
+// A test client of the IBus daemon, as a toolkit's input-method module would be: input contexts
+// on a D-Bus connection of its own (not libibus's shared bus, which belongs to the engine side of
+// this process), each a small text field that applies the keys the engine lets through and the
+// engine's edits, reports its text before the cursor like GTK does (after each key it applied
+// and each commit) when it has the surrounding-text capability, and keeps a record of the edits.
+#pragma once
+
+#include <ibus.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace imlovar::platform::ibus::testing {
+
+// Runs the calling thread's default main context until `done` or `limit` (then false).
+bool pump_until(const std::function<bool()>& done,
+                std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Runs it for `time`, to let signals that should not come have their chance.
+void pump_for(std::chrono::milliseconds time);
+
+class Field {
+ public:
+  Field(IBusInputContext* context, guint capabilities);
+  ~Field();
+  Field(const Field&) = delete;
+  Field& operator=(const Field&) = delete;
+
+  void focus();
+  void blur();
+  // What a toolkit does when the caret moves under the user's hand (a click).
+  void reset();
+  void set_purpose(IBusInputPurpose purpose);
+  // One key press and release, as the daemon's client sends them; true when the engine said it
+  // handled (swallowed) either of them. A key let through is applied to the text (at once, or
+  // when released while keys are held).
+  bool press(guint keyval, guint state = 0);
+  // A press and release sent without waiting for the daemon's answers (and never applied).
+  void press_without_waiting(guint keyval);
+  // One press per character, by its keyval; true when any was swallowed.
+  bool type(std::u32string_view text);
+
+  // From now on keys the engine let through wait, as in a client that applies them later (GTK's
+  // IBus module hands them back to its event queue); `release_keys` applies them.
+  void hold_keys();
+  void release_keys();
+  // The field's text (the cursor at its end), reported to the engine.
+  void set_text(std::u32string_view text);
+  // UTF-8.
+  std::string text() const;
+  // How many reports of the surrounding text the client sent.
+  int reports() const { return reports_; }
+
+  // "delete <offset> <count>", "commit <text>", "forward <keyval> press|release", in order.
+  const std::vector<std::string>& edits() const { return edits_; }
+
+ private:
+  static void on_commit(IBusInputContext*, IBusText* text, gpointer self);
+  static void on_delete(IBusInputContext*, gint offset, guint count, gpointer self);
+  static void on_forward(IBusInputContext*, guint keyval, guint keycode, guint state,
+                         gpointer self);
+  static void on_require_surrounding(IBusInputContext*, gpointer self);
+
+  void apply_key(guint keyval, guint state);
+  void erase_before_cursor();
+  void report();
+
+  IBusInputContext* context_;
+  guint capabilities_;
+  std::u32string text_;
+  std::size_t cursor_ = 0;
+  bool holding_ = false;
+  std::deque<std::pair<guint, guint>> held_;
+  int reports_ = 0;
+  std::vector<std::string> edits_;
+};
+
+class IbusClient {
+ public:
+  // Connects to $IBUS_ADDRESS; `connected()` says whether that worked.
+  IbusClient();
+  ~IbusClient();
+
+  bool connected() const { return connection_ != nullptr; }
+  // A new input context with these capabilities (IBUS_CAP_FOCUS is always added).
+  std::unique_ptr<Field> field(guint capabilities);
+  // Makes `engine` the daemon's global engine, as a desktop's input-source switch does.
+  bool set_global_engine(const char* engine);
+  // Takes a name on the IBus bus for this connection; true when it is ours.
+  bool own_name(const char* name);
+
+ private:
+  GDBusConnection* connection_ = nullptr;
+};
+
+}  // namespace imlovar::platform::ibus::testing
