@@ -10,19 +10,19 @@ echo "== page: type check and Vitest"
 echo "== page: the built page in Chromium"
 (cd web && npm run --silent test:browser)
 
-echo "== macOS backend against the stand-in of Apple's frameworks"
+echo "== macOS backend and shell against the stand-in of Apple's frameworks"
 cmake -S . -B build-macos -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_MACOS_STANDIN=ON >/dev/null
-cmake --build build-macos --target imlovar_macos_tests
+cmake --build build-macos --target imlovar_macos_tests imlovar_macos_shell_tests
 ctest --test-dir build-macos -L macos --output-on-failure -j2
 
 # The IBus backend's tests start a private ibus-daemon of their own (tests/support/with-ibus.sh)
 # and need no display.
-echo "== live pipeline, IBus and macOS backends under ASan+UBSan, then TSan"
+echo "== live pipeline, IBus and macOS backends and the macOS shell under ASan+UBSan, then TSan"
 for sanitizer in address thread; do
   dir=build-$sanitizer
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_SANITIZE=$sanitizer \
     -DIMLOVAR_MACOS_STANDIN=ON >/dev/null
-  cmake --build "$dir" --target imlovar_live_tests imlovar_macos_tests \
+  cmake --build "$dir" --target imlovar_live_tests imlovar_macos_tests imlovar_macos_shell_tests \
     imlovar_platform_ibus_unit_tests imlovar_platform_ibus_tests
   ctest --test-dir "$dir" -L 'live|macos|ibus' --output-on-failure -j2
 done
