@@ -26,12 +26,9 @@
 @property(nullable, readonly, copy) NSDate* launchDate;
 @end
 
-extern "C" NSNotificationName const NSWorkspaceDidActivateApplicationNotification;
-
 @interface NSWorkspace : NSObject
 @property(class, readonly, strong) NSWorkspace* sharedWorkspace;
 @property(nullable, readonly, strong) NSRunningApplication* frontmostApplication;
-@property(readonly, strong) NSNotificationCenter* notificationCenter;
 - (BOOL)openURL:(NSURL*)url;
 @end
 

@@ -136,7 +136,6 @@ typedef NSString* NSNotificationName;
 @end
 
 @interface NSNotificationCenter : NSObject
-- (void)removeObserver:(id)observer;
 @end
 
 typedef NSUInteger NSNotificationSuspensionBehavior;
