@@ -1,6 +1,6 @@
 # The bundle's Info.plist: identity and version of the build, a menu-bar application without a
 # Dock icon (LSUIElement), the bundle icon, and the oldest macOS it runs on. Used by the Mac build
-# (src/app) and, in the stand-in build, by the test that checks the file against the program's
+# (packaging/) and, in the stand-in build, by the test that checks the file against the program's
 # configuration.
 #   imlovar_info_plist(<output file>)
 set(IMLOVAR_APP_ID uz.imlovar.desktop)
