@@ -281,7 +281,8 @@ TEST(Commands, ArgumentsAreDecodedThroughThePageBridge) {
       {"kept_words", "undefined", {{"ok", nlohmann::json::array()}}},
       {"forget_kept_word",
        "{}",
-       {{"error", "invalid args `word` for command `forget_kept_word`: missing required key word"}}},
+       {{"error",
+         "invalid args `word` for command `forget_kept_word`: missing required key word"}}},
       {"forget_kept_word",
        "{ word: ['check'] }",
        {{"error", "invalid args `word` for command `forget_kept_word`: expected a string"}}},
@@ -348,8 +349,7 @@ TEST(Panel, ListsTheKeptWordsAndItsButtonForgetsOne) {
     run_in_page(webview,
                 "document.querySelector('button[aria-label=\"Convert CHECK again\"]')?.click();"
                 "document.querySelector('button[aria-label=\"Convert check again\"]').click();");
-    EXPECT_TRUE(
-        wait_until([&] { return shown_words() == nlohmann::json({{"ok", {"English"}}}); }));
+    EXPECT_TRUE(wait_until([&] { return shown_words() == nlohmann::json({{"ok", {"English"}}}); }));
     EXPECT_FALSE(application.handle()->live_mode().kept_words().contains("Check"));
     EXPECT_TRUE(application.handle()->live_mode().kept_words().contains("english"));
     std::ifstream in(file);
