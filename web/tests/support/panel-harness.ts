@@ -95,6 +95,11 @@ export function records(page: Page): Promise<StubRecord[]> {
   return page.evaluate(() => (window as unknown as StubWindow).__stub.records);
 }
 
+/** The records of everything but the kept-words list, which the page reads on its own schedule. */
+export async function recordsButKeptWords(page: Page): Promise<StubRecord[]> {
+  return (await records(page)).filter((r) => !("command" in r && r.command === COMMANDS.kept_words.name));
+}
+
 /** The arguments of every call of one command, awaited or sent one way, in order. */
 export async function invocations(page: Page, command: string): Promise<(Record<string, unknown> | null)[]> {
   return (await records(page)).flatMap((r) =>
