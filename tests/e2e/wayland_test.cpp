@@ -1,8 +1,10 @@
 // End to end under Wayland (run inside tests/support/with-sway.sh): a host of the live pipeline
 // on the IBus backend made the desktop's input source, the GTK test editor on the compositor,
 // and wtype typing into it through IBus, as a user's keyboard would; the editor's contents read
-// back. The host is the program named by $IMLOVAR_E2E_WAYLAND_HOST: the real imlovar, or
-// (until the application runs under Wayland) the pipeline probe of tests/platform/ibus.
+// back. The host is the program named by $IMLOVAR_E2E_WAYLAND_HOST: the real imlovar (a native
+// Wayland window, no portal for its shortcut), or by default the pipeline probe of
+// tests/platform/ibus, whose page is a table. The words are the X11 run's, Cyrillic ones added;
+// the real page's engine spells every one of them as the table does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -104,7 +106,7 @@ std::vector<Word> random_words(std::size_t count, unsigned seed) {
   for (const auto& [typed, converted] : platform::ibus::testing::spellings()) {
     table.push_back({typed, converted});
   }
-  for (const char* kept : {"kitob", "bola", "hello", "the", "window"})
+  for (const char* kept : {"kitob", "bola", "maktab", "hello", "the", "window"})
     table.push_back({kept, kept});
   std::mt19937 random(seed);
   std::vector<Word> out;
