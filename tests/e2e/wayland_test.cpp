@@ -255,6 +255,36 @@ TEST_F(Wayland, LeavesATerminalEntryAlone) {
   expect_left_alone(*editor_, &Editor::focus_terminal, &Editor::terminal);
 }
 
+// The compositor's windows, as sway lists them (a hidden window is not among them).
+bool sway_shows(const std::string& app_id) {
+  return output_of({"swaymsg", "-t", "get_tree", "-r"}).find("\"" + app_id + "\"") !=
+         std::string::npos;
+}
+
+template <typename Done>
+bool wait_until(Done done, std::chrono::milliseconds limit = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// A second launch shows the panel of the running program; as on X11, it hides once another
+// window has the focus. sway runs without XWayland here, so any window it lists is a native one.
+TEST_F(Wayland, ThePanelIsAWaylandWindowThatHidesWhenItLosesTheFocus) {
+  const char* host = std::getenv("IMLOVAR_E2E_WAYLAND_HOST");
+  if (host == nullptr) GTEST_SKIP() << "the pipeline probe has no panel";
+  constexpr const char* PANEL = "uz.imlovar.desktop";
+  ASSERT_FALSE(sway_shows(PANEL));
+  ASSERT_EQ(run({host}), 0);
+  ASSERT_TRUE(wait_until([&] { return sway_shows(PANEL); }));
+  ASSERT_EQ(run({"swaymsg", "[app_id=imlovar_test_editor] focus"}), 0);
+  EXPECT_TRUE(wait_until([&] { return !sway_shows(PANEL); }));
+  EXPECT_TRUE(host_->running());
+}
+
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
