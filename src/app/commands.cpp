@@ -42,6 +42,25 @@ shell::CommandTable command_table() {
               live::submit_transform(app->bridge(), *id, std::move(*output));
               return nlohmann::json();
             });
+  // The words kept as written, oldest first, for the panel's list.
+  table.add(std::string(command::KEPT_WORDS),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return app->live_mode().kept_words().words();
+            });
+  // The panel's button: the word is converted again from now on. Answers the list as it is
+  // afterwards, so that the page shows what the host holds.
+  table.add(std::string(command::FORGET_KEPT_WORD),
+            [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {
+              auto word = args.string(command::forget_kept_word::WORD);
+              if (!word) return util::Error{word.error()};
+              auto& kept = app->live_mode().kept_words();
+              if (kept.remove(*word) && !kept.save()) {
+                // Kept it is, then: the list the page shows stays the one the next start reads.
+                kept.add(*word);
+                return util::Error{"the kept words could not be saved"};
+              }
+              return kept.words();
+            });
   return table;
 }
 

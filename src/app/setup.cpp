@@ -36,6 +36,7 @@ util::Status setup(shell::Application& application) {
   // its bus objects and key grabs would stand in the way of the new ones.
   keep_tray_ui(nullptr);
 
+  live::load_kept_words(*application.handle());
   start_live_transform_if_remembered(application);
   const bool login_item = login_item_on(application);
   auto* live_mode = application.state<live::LiveMode>();

@@ -80,7 +80,10 @@ bool TapCallback::start_undo(std::uint64_t generation) {
   // Taken whatever comes of it: a replacement is undone by the first key after it or never.
   auto last = app_->live_mode().last_replacement().take();
   if (!last || last->generation != generation) return false;
-  if (last->focus != platform_.queries().focus_token()) return false;
+  // A platform that cannot tell whether the focus moved undoes nothing: the Backspace may be
+  // meant for another field.
+  const auto focus = platform_.queries().focus_token();
+  if (!focus || last->focus != focus) return false;
   auto typed = std::make_shared<std::atomic<bool>>(false);
   undo_ = PendingUndo{last->original, typed};
   // The user's Backspace has erased the terminator; the replacement goes, the word comes back,

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "live/live_mode.hpp"
 #include "live/platform.hpp"
 #include "util/c_handle.hpp"
 #include "util/utf.hpp"
@@ -101,6 +102,14 @@ bool save_enabled(App& app, bool enabled) {
 bool config_enabled(App& app) {
   const auto path = config_path(app);
   return path && says_on(*path);
+}
+
+void load_kept_words(App& app) {
+  std::optional<std::filesystem::path> file;
+  if (const auto directory = app.platform().config_directory()) {
+    file = *directory / KEPT_WORDS_FILE_NAME;
+  }
+  app.live_mode().kept_words().load(std::move(file));
 }
 
 }  // namespace imlovar::live

@@ -23,4 +23,7 @@ bool save_enabled(App& app, bool enabled);
 // else, and every failure, reads as off. Never waits (a FIFO at the path reads as off).
 bool config_enabled(App& app);
 
+// Reads the kept words once, from "kept-words.json" in the same folder as the setting.
+void load_kept_words(App& app);
+
 }  // namespace imlovar::live

@@ -1,15 +1,20 @@
 // End to end under Wayland (run inside tests/support/with-sway.sh): a host of the live pipeline
 // on the IBus backend made the desktop's input source, the GTK test editor on the compositor,
 // and wtype typing into it through IBus, as a user's keyboard would; the editor's contents read
-// back. The host is the program named by $IMLOVAR_E2E_WAYLAND_HOST: the real imlovar, or
-// (until the application runs under Wayland) the pipeline probe of tests/platform/ibus.
+// back. The host is the program named by $IMLOVAR_E2E_WAYLAND_HOST: the real imlovar (a native
+// Wayland window, no portal for its shortcut), or by default the pipeline probe of
+// tests/platform/ibus, whose page is a table. The words are the X11 run's, Cyrillic ones added;
+// the real page's engine spells every one of them as the table does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,7 +109,7 @@ std::vector<Word> random_words(std::size_t count, unsigned seed) {
   for (const auto& [typed, converted] : platform::ibus::testing::spellings()) {
     table.push_back({typed, converted});
   }
-  for (const char* kept : {"kitob", "bola", "hello", "the", "window"})
+  for (const char* kept : {"kitob", "bola", "maktab", "hello", "the", "window"})
     table.push_back({kept, kept});
   std::mt19937 random(seed);
   std::vector<Word> out;
@@ -248,6 +253,107 @@ TEST_F(Wayland, LeavesAPasswordEntryAlone) {
 
 TEST_F(Wayland, LeavesATerminalEntryAlone) {
   expect_left_alone(*editor_, &Editor::focus_terminal, &Editor::terminal);
+}
+
+// The compositor's windows, as sway lists them (a hidden window is not among them).
+bool sway_shows(const std::string& app_id) {
+  return output_of({"swaymsg", "-t", "get_tree", "-r"}).find("\"" + app_id + "\"") !=
+         std::string::npos;
+}
+
+template <typename Done>
+bool wait_until(Done done, std::chrono::milliseconds limit = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// A second launch shows the panel of the running program; as on X11, it hides once another
+// window has the focus. sway runs without XWayland here, so any window it lists is a native one.
+TEST_F(Wayland, ThePanelIsAWaylandWindowThatHidesWhenItLosesTheFocus) {
+  const char* host = std::getenv("IMLOVAR_E2E_WAYLAND_HOST");
+  if (host == nullptr) GTEST_SKIP() << "the pipeline probe has no panel";
+  constexpr const char* PANEL = "uz.imlovar.desktop";
+  ASSERT_FALSE(sway_shows(PANEL));
+  ASSERT_EQ(run({host}), 0);
+  ASSERT_TRUE(wait_until([&] { return sway_shows(PANEL); }));
+  ASSERT_EQ(run({"swaymsg", "[app_id=imlovar_test_editor] focus"}), 0);
+  EXPECT_TRUE(wait_until([&] { return !sway_shows(PANEL); }));
+  EXPECT_TRUE(host_->running());
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * double(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+std::size_t characters(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Word end (the Space key reaching the editor) to the replacement committed in it, from the
+// editor's "times": each commit paired with the first Space press after the commit before it.
+std::vector<double> word_latencies_ms(const std::string& times) {
+  std::vector<double> out;
+  std::istringstream in(times);
+  std::string item;
+  long long word_end = -1;
+  while (in >> item) {
+    if (item.size() < 2) continue;
+    const long long us = std::stoll(item.substr(1));
+    if (item[0] == 'k' && word_end < 0) word_end = us;
+    if (item[0] == 'c' && word_end >= 0) {
+      out.push_back(double(us - word_end) / 1000.0);
+      word_end = -1;
+    }
+  }
+  return out;
+}
+
+// Figures for the report; nothing here is asserted about time. Each word is typed at 25 ms per
+// key and followed by a pause, as in the X11 run: a replacement is only made when no key came
+// after the word end. CPU is the host's IBus thread (the engine's callbacks, the replacement).
+TEST_F(Wayland, PerfWordEndToReplacementCommitted) {
+  constexpr auto PAUSE = 200ms;
+  const auto ibus_thread = threads_named(host_->pid(), "imlovar-ibus");
+  ASSERT_EQ(ibus_thread.size(), 1u);
+  std::vector<Word> convertible;
+  for (const auto& [typed, converted] : platform::ibus::testing::spellings()) {
+    convertible.push_back({typed, converted});
+  }
+  editor_->times();
+  const long long cpu_before = thread_cpu_ns(host_->pid(), ibus_thread[0]);
+  std::mt19937 random(7);
+  std::size_t typed = 0, keys = 0;
+  for (; typed < 600; ++typed) {
+    const std::string text = convertible[random() % convertible.size()].typed + " ";
+    ASSERT_TRUE(type(text, 25));
+    keys += characters(text);
+    std::this_thread::sleep_for(PAUSE);
+  }
+  settled([] { return editor_->text(); }, 1000ms);
+  const long long cpu_after = thread_cpu_ns(host_->pid(), ibus_thread[0]);
+  const std::string times = editor_->times();
+  const auto latencies = word_latencies_ms(times.substr(std::min(times.size(), std::size_t{5})));
+  std::printf("[ figures  ] %zu words typed, %zu replaced, %zu not replaced within %lld ms\n",
+              typed, latencies.size(), typed - std::min(typed, latencies.size()),
+              static_cast<long long>(PAUSE.count()));
+  std::printf(
+      "[ figures  ] word end -> replacement committed  n %4zu  p50 %7.3f  p90 %7.3f  "
+      "p99 %7.3f  max %8.3f ms\n",
+      latencies.size(), percentile(latencies, 0.5), percentile(latencies, 0.9),
+      percentile(latencies, 0.99), percentile(latencies, 1.0));
+  std::printf("[ figures  ] IBus thread CPU per key: %.1f us (%zu keys)\n",
+              double(cpu_after - cpu_before) / 1000.0 / double(keys), keys);
+  RecordProperty("p50_ms", std::to_string(percentile(latencies, 0.5)));
+  RecordProperty("p99_ms", std::to_string(percentile(latencies, 0.99)));
+  EXPECT_GE(latencies.size(), 500u);
 }
 
 }  // namespace

@@ -124,7 +124,10 @@ class FakeQueries final : public SystemQueries {
  public:
   bool secure_input_enabled() override;
   std::optional<std::string> frontmost_app_id() override;
-  std::optional<std::uint64_t> focus_token() override { return focus.load(); }
+  std::optional<std::uint64_t> focus_token() override {
+    if (!knows_focus) return std::nullopt;
+    return focus.load();
+  }
   bool accessibility_trusted() override;
   void open_accessibility_settings() override;
 
@@ -132,6 +135,7 @@ class FakeQueries final : public SystemQueries {
 
   std::atomic<bool> secure{false};
   std::atomic<std::uint64_t> focus{1};  // change it to move the focus
+  std::atomic<bool> knows_focus{true};  // false: a platform that cannot tell the focus
   std::atomic<bool> trusted{true};
   std::atomic<int> secure_queries{0};
   std::atomic<int> frontmost_queries{0};

@@ -116,6 +116,13 @@ TEST_F(UndoTest, NoUndoOnceTheFocusMoved) {
   EXPECT_TRUE(stays_at(11));
 }
 
+TEST_F(UndoTest, NoUndoWhereThePlatformCannotTellTheFocus) {
+  queries().knows_focus = false;
+  type_and_see_replaced();
+  ASSERT_TRUE(backspace());
+  EXPECT_TRUE(stays_at(11));
+}
+
 TEST_F(UndoTest, ASecondBackspaceUndoesNothingMore) {
   type_and_see_replaced();
   ASSERT_TRUE(backspace());

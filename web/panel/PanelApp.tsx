@@ -1,5 +1,6 @@
 import { useEffect } from "preact/hooks";
 import { hideOwnWindow } from "./host";
+import { KeptWords } from "./KeptWords";
 import { LiveSwitch } from "./LiveSwitch";
 
 export const HELP_TEXT =
@@ -21,6 +22,7 @@ export function PanelApp() {
     <main class="app">
       <LiveSwitch />
       <p class="hint">{HELP_TEXT}</p>
+      <KeptWords />
     </main>
   );
 }

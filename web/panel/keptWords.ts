@@ -1,4 +1,5 @@
 // The words the user keeps as written, as the host keeps them.
+import { COMMANDS } from "./contract";
 import { currentHost } from "./host";
 
 function asWordList(value: unknown): string[] {
@@ -10,7 +11,7 @@ export async function listKeptWords(): Promise<string[]> {
   const host = currentHost();
   if (!host) return [];
   try {
-    return asWordList(await host.invoke("kept_words"));
+    return asWordList(await host.invoke(COMMANDS.kept_words.name));
   } catch {
     return [];
   }
@@ -21,7 +22,9 @@ export async function forgetKeptWord(word: string, current: string[]): Promise<s
   const host = currentHost();
   if (!host) return current;
   try {
-    return asWordList(await host.invoke("forget_kept_word", { word }));
+    return asWordList(await host.invoke(COMMANDS.forget_kept_word.name, {
+      [COMMANDS.forget_kept_word.args.word]: word,
+    }));
   } catch {
     return current;
   }

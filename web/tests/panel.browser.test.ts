@@ -13,6 +13,7 @@ import {
   openWith,
   POLL,
   records,
+  recordsButKeptWords,
   REQUEST_EVENT,
   shown,
   useHarness,
@@ -86,7 +87,7 @@ describe("the interface", () => {
   it("starts the responder before it asks for the live state, then shows Off until the answer", async () => {
     const page = await harness.open();
     await page.waitForFunction(() => (window as unknown as StubWindow).__stub.pending.length > 0);
-    expect(await records(page)).toEqual([
+    expect(await recordsButKeptWords(page)).toEqual([
       { kind: "listen", event: REQUEST_EVENT },
       { kind: "invoke", command: "live_transform_enabled", args: null },
     ]);
@@ -144,7 +145,7 @@ describe("the interface", () => {
     await page.click("button");
     await answer(page, "set_live_transform", false);
     await expectShown(page, { ...OFF, hint });
-    const calls = (await records(page)).flatMap((r) => (r.kind === "invoke" ? [[r.command, r.args]] : []));
+    const calls = (await recordsButKeptWords(page)).flatMap((r) => (r.kind === "invoke" ? [[r.command, r.args]] : []));
     expect(calls).toEqual([
       ["live_transform_enabled", null],
       ["set_live_transform", { on: true }],

@@ -315,7 +315,9 @@ void EngineService::surrounding_text(IBusEngine* engine, IBusText* text, guint c
   const std::u32string all = util::utf::to_utf32(ibus_text_get_text(text));
   const auto before = std::u32string_view(all).substr(0, cursor);
   field_text_.surrounding(before, anchor != cursor);
-  retry_waiting();
+  // Not from inside the signal: a replacement deletes surrounding text, and IBus drops its copy of
+  // `text` then, while the daemon's call that brought it still looks at it after this returns.
+  thread_.post([this] { retry_waiting(); });
 }
 
 void EngineService::engine_gone(IBusEngine* engine) {

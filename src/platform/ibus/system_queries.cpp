@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ibus/input_sources.hpp"
 #include "platform/ibus/names.hpp"
 #include "util/gobject.hpp"
 
@@ -43,8 +44,11 @@ std::optional<std::uint64_t> EngineQueries::focus_token() {
 }
 
 bool EngineQueries::accessibility_trusted() {
+  // Our engines are registered, and the user has chosen them: they are the input source now, or
+  // in the desktop's list of input sources (a later switch to them needs no new turn-on).
   if (!service_->wait_settled(SETTLE_WAIT)) return false;
-  return service_->status().active;
+  const auto status = service_->status();
+  return status.registered && (status.active || imlovar_input_source_configured());
 }
 
 void EngineQueries::open_accessibility_settings() { open_keyboard_settings(); }

@@ -27,7 +27,8 @@ class EngineQueries final : public live::SystemQueries {
   // move AT-SPI reports.
   std::optional<std::uint64_t> focus_token() override;
   // The bus answers, this process is the engines' factory, and one of our engines is the
-  // desktop's current input source (the daemon's global engine, or it has a field).
+  // desktop's current input source (the daemon's global engine, or it has a field) or in the
+  // user's list of input sources.
   bool accessibility_trusted() override;
   // GNOME's keyboard settings, where input sources are added, when that is what runs.
   void open_accessibility_settings() override;

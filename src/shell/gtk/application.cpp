@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "shell/default_icon.hpp"
-#include "shell/gtk/hotkey/x11_global_shortcuts.hpp"
+#include "shell/gtk/hotkey/shortcut_factory.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/tray/menu.hpp"
 #include "shell/gtk/tray/tray.hpp"
@@ -25,9 +25,8 @@ void prepare_process() {
 util::Result<std::unique_ptr<Application>> make_application(ApplicationParts parts) {
   g_set_prgname(parts.config.identity.identifier.c_str());
   g_set_application_name(parts.config.identity.product_name.c_str());
-  // The shortcut (an X key grab) and the tray's fallback (an XEmbed icon) speak X11; on a
-  // Wayland session GDK must still go through XWayland.
-  gdk_set_allowed_backends("x11");
+  // GDK picks the session's own display: a native Wayland window where the compositor offers
+  // one, X11 otherwise. The shortcut follows the display (see make_global_shortcuts).
   if (!gtk_init_check(nullptr, nullptr)) {
     return util::Error{"failed to initialize GTK: cannot open the display"};
   }
@@ -172,7 +171,11 @@ util::Result<std::unique_ptr<shell::tray::Tray>> Application::make_tray(
 
 util::Result<std::unique_ptr<shell::hotkey::GlobalShortcuts>> Application::make_global_shortcuts(
     shell::hotkey::GlobalShortcuts::Handler handler) {
-  return hotkey::make_x11_global_shortcuts(std::move(handler));
+  return hotkey::make_global_shortcuts(
+      g_application_get_dbus_connection(application_.get()), std::move(handler),
+      [](const std::string& reason) {
+        std::cerr << "Running without a global shortcut: " << reason << std::endl;
+      });
 }
 
 // Only the first instance of the session gets here: the windows, then the setup hook. The page's

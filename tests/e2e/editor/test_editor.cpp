@@ -3,6 +3,9 @@
 // on standard output:
 //   text | password | terminal   -> "text <hex>" / ... (the UTF-8 contents in hex)
 //   focus text | focus password | focus terminal | clear   -> "ok"
+//   times   -> "times k<us> c<us> ..." and forgets them: when the text view saw a Space key press
+//              (k, before the input method has it) and when more than one character arrived at
+//              once (c, an input method's commit), in microseconds of the monotonic clock
 // Started with --class NAME it carries that WM_CLASS class. It says "ready <window id>" once its
 // window is shown (the X11 window id; 0 on Wayland).
 #include <gdk/gdkx.h>
@@ -15,6 +18,7 @@
 namespace {
 
 struct Editor {
+  std::string times;
   GtkWidget* window = nullptr;
   GtkWidget* text_view = nullptr;
   GtkWidget* password = nullptr;
@@ -63,6 +67,9 @@ void run_command(Editor& editor, const std::string& command) {
   } else if (command == "focus terminal") {
     gtk_widget_grab_focus(editor.terminal);
     answer("ok");
+  } else if (command == "times") {
+    answer("times" + editor.times);
+    editor.times.clear();
   } else if (command == "clear") {
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(editor.text_view)), "", 0);
     gtk_entry_set_text(GTK_ENTRY(editor.password), "");
@@ -91,6 +98,19 @@ gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
     g_free(line);
   }
   return G_SOURCE_CONTINUE;
+}
+
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+  if (event->keyval == GDK_KEY_space) {
+    static_cast<Editor*>(data)->times += " k" + std::to_string(g_get_monotonic_time());
+  }
+  return FALSE;
+}
+
+void on_insert(GtkTextBuffer*, GtkTextIter*, gchar* text, gint length, gpointer data) {
+  if (g_utf8_strlen(text, length) > 1) {
+    static_cast<Editor*>(data)->times += " c" + std::to_string(g_get_monotonic_time());
+  }
 }
 
 gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
@@ -128,13 +148,17 @@ int main(int argc, char** argv) {
   gtk_box_pack_start(GTK_BOX(box), editor.password, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), editor.terminal, FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(editor.window), box);
+  g_signal_connect(editor.text_view, "key-press-event", G_CALLBACK(on_key_press), &editor);
+  g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(editor.text_view)), "insert-text",
+                   G_CALLBACK(on_insert), &editor);
   g_signal_connect(editor.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(editor.window, "map-event", G_CALLBACK(on_mapped), nullptr);
   gtk_widget_show_all(editor.window);
   gtk_widget_grab_focus(editor.text_view);
 
   GIOChannel* input = g_io_channel_unix_new(0);
-  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &editor);
+  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input,
+                 &editor);
   g_io_channel_unref(input);
   gtk_main();
   return 0;

@@ -12,7 +12,8 @@ namespace imlovar::e2e {
 class Editor {
  public:
   // Starts the editor with WM_CLASS class `wm_class` and waits until its window is shown.
-  explicit Editor(const std::string& wm_class = "ImlovarEditor", const std::vector<std::string>& extra_env = {});
+  explicit Editor(const std::string& wm_class = "ImlovarEditor",
+                  const std::vector<std::string>& extra_env = {});
 
   bool ready() const { return !window_id_.empty(); }
   const std::string& window_id() const { return window_id_; }
@@ -26,6 +27,8 @@ class Editor {
   std::string text() { return contents("text"); }
   std::string password() { return contents("password"); }
   std::string terminal() { return contents("terminal"); }
+  // The editor's "times" answer since the last ask (see test_editor.cpp).
+  std::string times() { return ask("times"); }
 
   // Polls the text view until it reads `expected`, or the time runs out; the last text read.
   std::string wait_for_text(const std::string& expected,

@@ -430,6 +430,25 @@ TEST_F(EngineTest, TheEngineIsActiveOnlyWhileItIsTheDesktopsInputSource) {
   expect_replacement_works(field, SURROUNDING);
 }
 
+// An input source the user added but is not using now is permission enough: switching to it
+// later needs no new turn-on. (The platform_ibus run keeps GSettings in memory.)
+TEST_F(EngineTest, AnImlovarInputSourceInTheUsersListIsPermissionWhileAnotherIsInUse) {
+  GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
+  const util::UniqueCPtr<GSettingsSchema, g_settings_schema_unref> schema(
+      schemas ? g_settings_schema_source_lookup(schemas, "org.freedesktop.ibus.general", TRUE)
+              : nullptr);
+  if (!schema) GTEST_SKIP() << "IBus's settings schema is not installed";
+  const auto settings =
+      util::GObjectPtr<GSettings>::adopt(g_settings_new("org.freedesktop.ibus.general"));
+  ASSERT_TRUE(client_.set_global_engine("xkb:us::eng"));
+  for (const auto& [engines, trusted] :
+       {std::pair{"['xkb:us::eng']", false}, std::pair{"['xkb:us::eng', 'imlovar-latin']", true}}) {
+    g_settings_set_value(settings.get(), "preload-engines", g_variant_new_parsed(engines));
+    EXPECT_TRUE(pump_until([&] { return queries_.accessibility_trusted() == trusted; })) << engines;
+  }
+  g_settings_reset(settings.get(), "preload-engines");
+}
+
 // Another process owns the component's name: it is the factory, and this one must not observe.
 TEST(EngineWithoutTheName, DoesNotRunWhenAnotherProcessIsTheFactory) {
   IbusClient other;

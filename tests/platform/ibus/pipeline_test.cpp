@@ -112,6 +112,29 @@ TEST_F(PipelineTest, AKeyTypedBeforeThePagesAnswerKeepsTheWordAsTyped) {
   EXPECT_TRUE(field.edits().empty());
 }
 
+// Backspace right after a replacement brings the typed word back through the same edits; ended
+// again unchanged, the word is kept as typed; continued, it is converted whole at its end.
+TEST_F(PipelineTest, ABackspaceAfterAReplacementUndoesIt) {
+  for (const guint capabilities : {SURROUNDING, PLAIN}) {
+    SCOPED_TRACE(capabilities);
+    Pipeline pipeline(make_ibus_platform());
+    Field& field = focused_field(pipeline, capabilities);
+    ASSERT_TRUE(types_into(field, U"choy ", "çoy ")) << field.text();
+    field.press(IBUS_KEY_BackSpace);
+    EXPECT_TRUE(pump_until([&] { return field.text() == "choy"; })) << field.text();
+    EXPECT_TRUE(types_into(field, U"xona ", "çoyxona ")) << field.text();
+    EXPECT_TRUE(pipeline.app->live_mode().kept_words().words().empty());
+
+    ASSERT_TRUE(types_into(field, U"shahar ", "çoyxona şahar ")) << field.text();
+    field.press(IBUS_KEY_BackSpace);
+    EXPECT_TRUE(pump_until([&] { return field.text() == "çoyxona shahar"; })) << field.text();
+    EXPECT_TRUE(types_into(field, U" ", "çoyxona shahar ")) << field.text();
+    EXPECT_TRUE(
+        pump_until([&] { return pipeline.app->live_mode().kept_words().contains("Shahar"); }));
+    field.blur();
+  }
+}
+
 TEST_F(PipelineTest, AClientWithoutSurroundingTextGetsBackSpaces) {
   Pipeline pipeline(make_ibus_platform());
   Field& field = focused_field(pipeline, PLAIN);

@@ -165,16 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  U"\u015Faharlarimizdagilarning\u015F "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The Backspace erases the space; the replacement goes and the word as typed comes back.
-TEST_F(PipelineTest, ABackspaceRightAfterAReplacementTypesTheWordBack) {
+// This backend cannot yet tell whether the focus moved since the replacement (a click into
+// another field), so a Backspace after it is only the user's own: it erases the space and
+// nothing is typed back.
+TEST_F(PipelineTest, ABackspaceAfterAReplacementIsOnlyTheUsersOwn) {
   ASSERT_TRUE(live::set_live_transform(app_, true));
   type(u"shahar ");
   ASSERT_TRUE(standin::wait_until_posted(2 * 7 + 2));
   ASSERT_TRUE(standin::wait_until_idle());
   type(u"\b");
-  ASSERT_TRUE(standin::wait_until_posted(2 * 7 + 2 + 2 * 5 + 2));
   ASSERT_TRUE(standin::wait_until_idle());
-  EXPECT_EQ(standin::focused_text(), U"shahar");
+  EXPECT_EQ(standin::posted().size(), 2u * 7 + 2);
+  EXPECT_EQ(standin::focused_text(), U"\u015Fahar");
 }
 
 struct LeftAloneCase {

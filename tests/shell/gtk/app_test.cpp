@@ -4,6 +4,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "harness.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
+#include "live/live_mode.hpp"
 #include "platform/unavailable.hpp"
 
 namespace imlovar::test {
@@ -276,6 +278,15 @@ TEST(Commands, ArgumentsAreDecodedThroughThePageBridge) {
       {"submit_transform", "{ id: 3, output: '', extra: true }", {{"ok", nullptr}}},
       {"submit_transform", "{ id: Number.MAX_SAFE_INTEGER, output: 'x' }", {{"ok", nullptr}}},
       {"transliterate", "{ text: 'x' }", {{"error", "command transliterate not found"}}},
+      {"kept_words", "undefined", {{"ok", nlohmann::json::array()}}},
+      {"forget_kept_word",
+       "{}",
+       {{"error",
+         "invalid args `word` for command `forget_kept_word`: missing required key word"}}},
+      {"forget_kept_word",
+       "{ word: ['check'] }",
+       {{"error", "invalid args `word` for command `forget_kept_word`: expected a string"}}},
+      {"forget_kept_word", "{ word: 'check' }", {{"ok", nlohmann::json::array()}}},
       // The live backend of this session (X11) says what it needs.
       {"live_transform_hint",
        "undefined",
@@ -316,6 +327,35 @@ TEST(Commands, OneWayCallsActWithoutAnAnswer) {
               nlohmann::json({{"ok", "none"}}));
     EXPECT_TRUE(wait_until([] { return std::filesystem::exists(settings_file()); }));
   });
+}
+
+// The kept words are read at start; the panel lists them, and its button makes the host convert
+// a word again and rewrite the file.
+TEST(Panel, ListsTheKeptWordsAndItsButtonForgetsOne) {
+  const auto file = std::filesystem::path(settings_file()).parent_path() / "kept-words.json";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << R"(["check","English"])";
+  run_scenario([&](shell::Application& application) {
+    WebKitWebView* webview = panel(application).webview();
+    ASSERT_TRUE(wait_for_page(webview));
+    const auto shown_words = [&] {
+      return run_in_page(webview,
+                         "return [...document.querySelectorAll('.kept-text')]"
+                         ".map((node) => node.textContent);");
+    };
+    EXPECT_TRUE(wait_until([&] {
+      return shown_words() == nlohmann::json({{"ok", {"check", "English"}}});
+    })) << shown_words();
+    run_in_page(webview,
+                "document.querySelector('button[aria-label=\"Convert CHECK again\"]')?.click();"
+                "document.querySelector('button[aria-label=\"Convert check again\"]').click();");
+    EXPECT_TRUE(wait_until([&] { return shown_words() == nlohmann::json({{"ok", {"English"}}}); }));
+    EXPECT_FALSE(application.handle()->live_mode().kept_words().contains("Check"));
+    EXPECT_TRUE(application.handle()->live_mode().kept_words().contains("english"));
+    std::ifstream in(file);
+    EXPECT_EQ(nlohmann::json::parse(in, nullptr, false), nlohmann::json({"English"}));
+  });
+  std::filesystem::remove(file);
 }
 
 // A backend that cannot run live transform refuses the switch; the panel then shows that

@@ -31,6 +31,8 @@ export interface OpenOptions {
   failing?: string[];
   /** What the host answers when the page asks for the permission hint. */
   hint?: string;
+  /** The words the host keeps as typed (none unless told). */
+  kept?: string[];
   colorScheme?: "light" | "dark";
   /** Device pixels per CSS pixel. */
   scale?: number;
@@ -61,7 +63,7 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], hint = HINT, colorScheme = "light", scale = 1 } = {}) {
+    async open({ host = true, failing = [], hint = HINT, kept = [], colorScheme = "light", scale = 1 } = {}) {
       const context = await browser!.newContext({
         viewport: { width: 420, height: 200 },
         colorScheme,
@@ -79,6 +81,7 @@ export function useHarness(): Harness {
           held: [LIVE_ENABLED, SET_LIVE],
           failing,
           answers: { [HINT_COMMAND]: hint },
+          kept: { list: COMMANDS.kept_words.name, forget: COMMANDS.forget_kept_word.name, words: kept },
         });
       }
       await page.goto(server!.url);
@@ -90,6 +93,11 @@ export function useHarness(): Harness {
 
 export function records(page: Page): Promise<StubRecord[]> {
   return page.evaluate(() => (window as unknown as StubWindow).__stub.records);
+}
+
+/** The records of everything but the kept-words list, which the page reads on its own schedule. */
+export async function recordsButKeptWords(page: Page): Promise<StubRecord[]> {
+  return (await records(page)).filter((r) => !("command" in r && r.command === COMMANDS.kept_words.name));
 }
 
 /** The arguments of every call of one command, awaited or sent one way, in order. */

@@ -10,6 +10,8 @@ export interface StubOptions {
   failing: string[];
   /** What other commands answer at once, by command. */
   answers: Record<string, unknown>;
+  /** A kept-words list the stub holds like the host: listed, and shortened by the forget command. */
+  kept?: { list: string; forget: string; words: string[] };
 }
 
 export type StubRecord =
@@ -42,6 +44,13 @@ export function installStubBridge(options: StubOptions): void {
     invoke(command: string, args?: Record<string, unknown>) {
       state.records.push({ kind: "invoke", command, args: args === undefined ? null : JSON.parse(JSON.stringify(args)) });
       if (options.failing.includes(command)) return Promise.reject(new Error(`${command} refused`));
+      const kept = options.kept;
+      if (kept && command === kept.list) return Promise.resolve(kept.words.slice());
+      if (kept && command === kept.forget) {
+        const word = String(args?.word ?? "").toLowerCase();
+        kept.words = kept.words.filter((kept) => kept.toLowerCase() !== word);
+        return Promise.resolve(kept.words.slice());
+      }
       if (!options.held.includes(command)) return Promise.resolve(options.answers[command] ?? null);
       return new Promise((resolve, reject) => state.pending.push({ command, resolve, reject }));
     },

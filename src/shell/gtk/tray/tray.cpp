@@ -1,5 +1,6 @@
 #include "shell/gtk/tray/tray.hpp"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "shell/gtk/tray/status_icon.hpp"
@@ -24,7 +25,12 @@ struct Tray::State {
   unsigned watch = 0;
   Shown shown = Shown::Nowhere;
 
+  // XEmbed icons exist on X11 only: elsewhere there is no tray without a StatusNotifierItem host.
   void fall_back() {
+    if (!status_icon) {
+      shown = Shown::Nowhere;
+      return;
+    }
     shown = Shown::StatusIcon;
     status_icon->set_visible(true);
   }
@@ -60,7 +66,7 @@ struct Tray::State {
     }
     auto* self = static_cast<State*>(data);
     self->shown = Shown::StatusNotifierItem;
-    self->status_icon->set_visible(false);
+    if (self->status_icon) self->status_icon->set_visible(false);
   }
 };
 
@@ -76,7 +82,9 @@ util::Result<std::unique_ptr<Tray>> Tray::create(const Icon& icon, std::shared_p
   auto on_activate = [raw] {
     if (raw->activate) raw->activate();
   };
-  state->status_icon = std::make_unique<StatusIcon>(icon, *state->menu, on_activate);
+  if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+    state->status_icon = std::make_unique<StatusIcon>(icon, *state->menu, on_activate);
+  }
 
   if (connection != nullptr) {
     state->connection = util::GObjectPtr<GDBusConnection>::ref(connection);

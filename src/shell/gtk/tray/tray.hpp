@@ -18,7 +18,7 @@ using shell::tray::Icon;
 class Tray final : public shell::tray::Tray {
  public:
   enum class Shown {
-    Nowhere,             // not decided yet
+    Nowhere,             // not decided yet, or no watcher and no XEmbed (not on X11)
     StatusNotifierItem,  // registered with a StatusNotifierWatcher
     StatusIcon,          // no watcher: the XEmbed icon (embedded only if a tray is there)
   };
