@@ -1,4 +1,4 @@
-// The macOS shell's application: NSApplication as an accessory (menu-bar item, no Dock icon), one
+// The macOS shell's application: NSApplication with a Dock icon beside its menu-bar item, one
 // instance per session, the panel windows of the configuration, the menu-bar item and the Carbon
 // hot keys. Everything here is portable C++ over the thin native layer (native/), so its order of
 // start-up and its decisions are tested on every build. Main thread only; the handle may be used

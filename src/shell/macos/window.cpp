@@ -61,8 +61,7 @@ bool Window::hide() {
   return true;
 }
 
-// An accessory application's window can only become the key window while the application is
-// active.
+// A window can only become the key window while its application is active.
 bool Window::focus() {
   if (closed_ || !panel_->is_visible()) return false;
   native::activate_app();

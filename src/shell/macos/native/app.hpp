@@ -25,8 +25,8 @@ class AppEvents {
   virtual void terminating() = 0;
 };
 
-// The shared NSApplication as an accessory (a menu-bar item and no Dock icon), reporting to
-// `events`; null detaches it. False when AppKit could not be started.
+// The shared NSApplication as a regular application (a Dock icon beside the menu-bar item),
+// reporting to `events`; null detaches it. False when AppKit could not be started.
 bool attach_app(AppEvents* events);
 
 // [NSApp run]: returns after `stop_app`.

@@ -1,6 +1,6 @@
-// The application's AppKit calls: NSApplication as an accessory, its delegate, the main queue,
-// signals through dispatch sources, the other instances and their re-open requests. Thin: every
-// decision is in application.cpp.
+// The application's AppKit calls: NSApplication as a regular application, its delegate, the main
+// queue, signals through dispatch sources, the other instances and their re-open requests. Thin:
+// every decision is in application.cpp.
 #include "shell/macos/native/app.hpp"
 
 #import <AppKit/AppKit.h>
@@ -77,9 +77,10 @@ bool attach_app(AppEvents* events) {
     app_events = events;
     if (events != nullptr) {
       application.delegate = app_delegate();
-      // No Dock icon and no menu bar of its own: the menu-bar item is the application's face
-      // (LSUIElement says the same for the bundle; this covers the bare executable).
-      [application setActivationPolicy:NSApplicationActivationPolicyAccessory];
+      // An ordinary application with a Dock icon beside its menu-bar item. The bundle starts as
+      // an agent (LSUIElement), so that nothing shows before the application is ready; this
+      // turns it into a regular one (a click on the Dock icon re-opens the panel).
+      [application setActivationPolicy:NSApplicationActivationPolicyRegular];
     }
     return true;
   }
