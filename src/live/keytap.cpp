@@ -68,12 +68,36 @@ void tap_thread(AppHandle app, std::shared_ptr<KeyboardSource> source,
 TapCallback::TapCallback(AppHandle app) : app_(std::move(app)), platform_(app_->platform()) {}
 
 void TapCallback::on_key(const KeyEvent& event) {
+  ++keys_seen_;
+  handle(event);
+  if (buffer_.empty()) {
+    word_first_key_ = keys_seen_;
+    word_uncertain_ = false;
+  }
+}
+
+void TapCallback::handle(const KeyEvent& event) {
   if (is_blocked(platform_.queries(), platform_.blocked_app_ids())) return;
   const auto key = classify(event.key_code, event.command, event.control, event.text);
   const auto generation = GENERATION.fetch_add(1);  // the count before this key
   if (undo_ && settle_undo(key)) return;
   if (key.kind() == KeyClass::Kind::Backspace && start_undo(generation)) return;
-  if (auto word = buffer_.push(key)) on_word(app_, std::move(*word));
+  auto word = buffer_.push(key);
+  if (!word) return;
+  ended_word_first_key_ = word_first_key_;
+  // What the application holds of the word is not known for sure: erasing it could take a
+  // character that is not part of it.
+  if (!word_uncertain_) on_word(app_, std::move(*word));
+}
+
+void TapCallback::on_key_uncertain(std::size_t keys_ago) {
+  if (keys_ago >= keys_seen_) return;
+  const std::uint64_t key = keys_seen_ - 1 - keys_ago;
+  if (key >= word_first_key_) {
+    word_uncertain_ = true;
+  } else if (key >= ended_word_first_key_) {
+    GENERATION.fetch_add(1);  // a replacement of the word that ended is not posted any more
+  }
 }
 
 bool TapCallback::start_undo(std::uint64_t generation) {

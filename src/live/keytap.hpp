@@ -22,6 +22,7 @@ class TapCallback final : public KeySink {
   explicit TapCallback(AppHandle app);
 
   void on_key(const KeyEvent& event) override;
+  void on_key_uncertain(std::size_t keys_ago) override;
 
   const WordBuffer& buffer() const { return buffer_; }
 
@@ -39,10 +40,19 @@ class TapCallback final : public KeySink {
   // kept as written. True when the key has been dealt with.
   bool settle_undo(const KeyClass& key);
 
+  void handle(const KeyEvent& event);
+
   AppHandle app_;
   Platform& platform_;
   WordBuffer buffer_;
   std::optional<PendingUndo> undo_;
+  // Keys are numbered as the source reports them, so that a key it later calls uncertain can be
+  // placed: in the word being typed (which is then left as typed) or in the word that ended
+  // last (whose replacement, if still on its way, is called off).
+  std::uint64_t keys_seen_ = 0;
+  std::uint64_t word_first_key_ = 0;
+  std::uint64_t ended_word_first_key_ = 0;
+  bool word_uncertain_ = false;
 };
 
 // A running tap. `stop` (also run by the destructor) wakes the tap thread and joins it.

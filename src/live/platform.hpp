@@ -2,6 +2,7 @@
 // (src/platform/<name>), chosen by src/platform's factory. Nothing here names a platform type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,11 @@ class KeySink {
  public:
   virtual ~KeySink() = default;
   virtual void on_key(const KeyEvent& event) = 0;
+  // A key already reported may reach the application as another character, or as none: what
+  // it types was changed after it was pressed (another program typed it through a keycode bound
+  // for a moment), and the application may read it under the new binding. `keys_ago` counts the
+  // keys reported since it (0: the last one). Its word cannot be replaced safely.
+  virtual void on_key_uncertain(std::size_t keys_ago) { (void)keys_ago; }
 };
 
 // A listen-only source of key-down events. Its `run` is the body of the tap thread.

@@ -16,6 +16,7 @@
 #include "support/editor.hpp"
 #include "support/imlovar.hpp"
 #include "support/key_recorder.hpp"
+#include "support/keyboard.hpp"
 #include "support/process.hpp"
 #include "support/tray_host.hpp"
 
@@ -68,7 +69,8 @@ class Exiting : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(display_);
-    ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
+    ASSERT_EQ(set_layouts(display_.get(), "us,uz"), 2) << "no Uzbek group: start the server with it "
+                                                          "(tests/support/with-x.sh --layouts us,uz)";
     XkbLockGroup(display_.get(), XkbUseCoreKbd, 0);
     XSync(display_.get(), False);
     keymap_before_ = keymap_of(display_.get());

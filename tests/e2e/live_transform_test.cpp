@@ -16,6 +16,7 @@
 #include "support/editor.hpp"
 #include "support/imlovar.hpp"
 #include "support/key_recorder.hpp"
+#include "support/keyboard.hpp"
 #include "support/process.hpp"
 #include "support/word_latency.hpp"
 
@@ -29,11 +30,6 @@ bool type(const std::string& text, int delay_ms = 30) {
 }
 
 bool press(const std::string& key) { return run({"xdotool", "key", key}) == 0; }
-
-void lock_group(Display* display, unsigned group) {
-  XkbLockGroup(display, XkbUseCoreKbd, group);
-  XSync(display, False);
-}
 
 // Types a probe word until the running host converts it: the page is loaded and the tap runs.
 bool wait_until_live(Editor& editor) {
@@ -139,7 +135,6 @@ class LiveTransform : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     display_ = new platform::x11::DisplayPtr(platform::x11::open_display());
-    run({"setxkbmap", "-layout", "us"});
     editor_ = new Editor();
     std::filesystem::remove(stage_trace_path());
     app_ = new Imlovar(true, {"IMLOVAR_STAGE_TRACE=" + stage_trace_path().string()});
@@ -155,8 +150,7 @@ class LiveTransform : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(live_) << "imlovar did not convert a probe word";
     ASSERT_TRUE(app_->running());
-    ASSERT_EQ(run({"setxkbmap", "-layout", "us"}), 0);
-    lock_group(display_->get(), 0);
+    lock_group(display_->get(), 0);  // the Latin group
     ASSERT_TRUE(editor_->activate());
     ASSERT_TRUE(editor_->focus_text());
     ASSERT_TRUE(editor_->clear());
@@ -182,7 +176,8 @@ TEST_F(LiveTransform, ConvertsWordsWithCapitalsAndShiftedTerminators) {
 }
 
 TEST_F(LiveTransform, ConvertsCyrillicWordsTypedInTheUzbekGroup) {
-  ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
+  ASSERT_EQ(set_layouts(display_->get(), "us,uz"), 2) << "no Uzbek group: start the server with it "
+                                                         "(tests/support/with-x.sh --layouts us,uz)";
   lock_group(display_->get(), 1);
   EXPECT_EQ(type_words(editor(), {{"шаҳар ", "şahar "}, {"Тошкент!", "Toşkent!"}}), "şahar Toşkent!");
   XkbStateRec state{};

@@ -2,8 +2,9 @@
 // punctuation, Return, corrected typos) typed without pauses at 300 and at 600 words a minute
 // into the test editor with the real imlovar converting, then the editor's text compared word by
 // word with the converter's spelling of every word. Figures for the notes; it fails on any
-// character lost, doubled or reordered and on any wrongly converted word. Not part of the test
-// command (ctest label "soak"); it takes about 20 minutes.
+// character lost, doubled or reordered and on any wrongly converted word. Each speed runs on an
+// idle machine and, with the same words, on a busy one (two busy loops the run starts and ends).
+// Not part of the test command (ctest label "soak"); it takes about 20 minutes a variant.
 // GoogleTest before the X headers, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 // clang-format off
@@ -17,11 +18,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/x11/x11_handles.hpp"
+#include "support/busy_loops.hpp"
 #include "support/editor.hpp"
 #include "support/imlovar.hpp"
+#include "support/keyboard.hpp"
 #include "support/process.hpp"
 #include "support/process_usage.hpp"
 #include "support/soak_check.hpp"
@@ -41,6 +45,7 @@ constexpr std::size_t CHUNK_WORDS = 30;
 constexpr std::size_t FAULTS_SHOWN = 5;
 constexpr long SPARE_THREADS = 8;
 constexpr long SPARE_DESCRIPTORS = 16;
+constexpr int BUSY_LOOPS = 2;
 
 std::size_t word_count() {
   const char* words = std::getenv("IMLOVAR_SOAK_WORDS");
@@ -85,8 +90,7 @@ class Pacer {
 // The user's group for the next chunk. xdotool itself types each character on the first group
 // that has it, so spaces and punctuation go through the Latin group in a Cyrillic chunk too.
 void lock_group(Display* display, KeyGroup group) {
-  XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group));
-  XSync(display, False);
+  e2e::lock_group(display, static_cast<unsigned>(group));
 }
 
 // Types a probe word until the running host converts it: the page is loaded and the tap runs.
@@ -169,8 +173,7 @@ void print_check(const SoakCheck& check) {
 
 // After a fault, the words and the editor's text go to files in the working directory (the
 // test's build folder) for a closer look.
-void write_texts(int wpm, const std::vector<ExpectedWord>& words, const std::string& text) {
-  const std::string prefix = "soak-" + std::to_string(wpm);
+void write_texts(const std::string& prefix, const std::vector<ExpectedWord>& words, const std::string& text) {
   std::ofstream list(prefix + "-words.tsv", std::ios::trunc);
   list << "typed\tconverted\tending\tconvertible\n";
   for (const auto& word : words) {
@@ -184,11 +187,15 @@ void write_texts(int wpm, const std::vector<ExpectedWord>& words, const std::str
               std::filesystem::current_path().c_str(), prefix.c_str());
 }
 
-class Soak : public ::testing::TestWithParam<int> {
+struct SoakCase {
+  int wpm;
+  bool busy;  // two busy loops hold both cores while the words are typed
+};
+
+class Soak : public ::testing::TestWithParam<SoakCase> {
  protected:
   static void SetUpTestSuite() {
     display_ = new platform::x11::DisplayPtr(platform::x11::open_display());
-    run({"setxkbmap", "-layout", "us"});
     editor_ = new Editor();
     app_ = new Imlovar(true);
     if (editor_->ready() && editor_->activate() && editor_->focus_text())
@@ -204,7 +211,8 @@ class Soak : public ::testing::TestWithParam<int> {
   void SetUp() override {
     ASSERT_TRUE(live_) << "imlovar did not convert a probe word";
     ASSERT_TRUE(app_->running());
-    ASSERT_EQ(run({"setxkbmap", "-layout", "us,uz"}), 0);
+    ASSERT_EQ(set_layouts(display_->get(), "us,uz"), 2) << "no Uzbek group: start the server with it "
+                                                           "(tests/support/with-x.sh --layouts us,uz)";
     ASSERT_TRUE(editor_->activate());
     ASSERT_TRUE(editor_->focus_text());
     ASSERT_TRUE(editor_->clear());
@@ -217,7 +225,8 @@ class Soak : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(Soak, KeepsEveryCharacterOfMixedWordsTypedWithoutPauses) {
-  const int wpm = GetParam();
+  const int wpm = GetParam().wpm;
+  const bool busy = GetParam().busy;
   const double interval_ms = 60'000.0 / (wpm * 5);  // a word is five keystrokes
   const auto seed = static_cast<unsigned>(wpm);
   const auto words = soak_words(word_count(), seed);
@@ -232,6 +241,11 @@ TEST_P(Soak, KeepsEveryCharacterOfMixedWordsTypedWithoutPauses) {
   const auto chunks = typing_chunks(words, CHUNK_WORDS);
 
   const auto before = process_tree_usage(app_->pid());
+  std::optional<BusyLoops> loops;
+  if (busy) {
+    loops.emplace(BUSY_LOOPS);
+    ASSERT_TRUE(loops->running());
+  }
   Pacer pacer(interval_ms);
   std::size_t typed = 0, next_report = 500;
   for (const auto& chunk : chunks) {
@@ -249,17 +263,20 @@ TEST_P(Soak, KeepsEveryCharacterOfMixedWordsTypedWithoutPauses) {
   }
   const double seconds = pacer.elapsed_ms() / 1000;
   const std::string text = settled_text(*editor_, 2s);
+  loops.reset();
   const auto after = process_tree_usage(app_->pid());
   const auto check = check_soak_text(expected, text);
 
   std::printf(
-      "[ soak ] %d wpm (a key every %.0f ms), seed %u: %zu words, %zu keys, %zu xdotool runs\n",
-      wpm, interval_ms, seed, words.size(), keys, chunks.size());
+      "[ soak ] %d wpm (a key every %.0f ms), %s, seed %u: %zu words, %zu keys, %zu xdotool runs\n",
+      wpm, interval_ms, busy ? "two busy loops" : "idle", seed, words.size(), keys, chunks.size());
   std::printf("[ soak ] typed in %.1f s: %.1f keys/s (%.0f wpm of five keys), %.2f words/s\n",
               seconds, double(keys) / seconds, double(keys) * 12 / seconds,
               double(words.size()) / seconds);
   print_check(check);
-  if (!check.faults.empty()) write_texts(wpm, expected, text);
+  if (!check.faults.empty()) {
+    write_texts("soak-" + std::to_string(wpm) + (busy ? "-busy" : ""), expected, text);
+  }
   std::printf("[ soak ] imlovar and its descendants before and after:\n%s",
               usage_table(before, after).c_str());
   std::fflush(stdout);
@@ -286,8 +303,13 @@ TEST_P(Soak, KeepsEveryCharacterOfMixedWordsTypedWithoutPauses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WordsPerMinute, Soak, ::testing::Values(300, 600),
-                         [](const auto& info) { return "Wpm" + std::to_string(info.param); });
+std::string case_name(const ::testing::TestParamInfo<SoakCase>& info) {
+  return "Wpm" + std::to_string(info.param.wpm);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordsPerMinute, Soak, ::testing::Values(SoakCase{300, false}, SoakCase{600, false}),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(Busy, Soak, ::testing::Values(SoakCase{300, true}, SoakCase{600, true}), case_name);
 
 }  // namespace
 }  // namespace imlovar::e2e

@@ -7,6 +7,7 @@
 #include "platform/x11/x11_handles.hpp"
 #include "support/editor.hpp"
 #include "support/imlovar.hpp"
+#include "support/keyboard.hpp"
 #include "support/process.hpp"
 #include "support/tray_host.hpp"
 
@@ -31,7 +32,8 @@ bool settings_become(const std::string& text) {
 class SwitchingOff : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(run({"setxkbmap", "-layout", "us"}), 0);
+    ASSERT_TRUE(display_);
+    lock_group(display_.get(), 0);  // the Latin group
     ASSERT_TRUE(editor_.ready());
     app_ = std::make_unique<Imlovar>(true);
     item_ = tray_.wait_for_item().value_or("");

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/x11/x11_handles.hpp"
 #include "support/editor.hpp"
+#include "support/keyboard.hpp"
 #include "support/imlovar.hpp"
 #include "support/process.hpp"
 
@@ -45,7 +47,8 @@ class Undo : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::remove(kept_words_file());
-    ASSERT_EQ(run({"setxkbmap", "-layout", "us"}), 0);
+    ASSERT_TRUE(display_);
+    lock_group(display_.get(), 0);  // the Latin group
     ASSERT_TRUE(editor_.ready());
     app_ = std::make_unique<Imlovar>(true);
     ASSERT_TRUE(editor_.activate());
@@ -65,6 +68,7 @@ class Undo : public ::testing::Test {
     return false;
   }
 
+  platform::x11::DisplayPtr display_ = platform::x11::open_display();
   Editor editor_;
   std::unique_ptr<Imlovar> app_;
 };

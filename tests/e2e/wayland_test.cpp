@@ -200,6 +200,16 @@ class Wayland : public ::testing::Test {
     return check;
   }
 
+  // The field is cleared and a probe word typed until it is converted (a generous bound: the
+  // answer to a word typed at a busy moment may come too late, and the word is rightly left).
+  static bool converts_a_word_typed_on_its_own() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (!editor_->clear() || !type("choy ")) return false;
+      if (editor_->wait_for_text("çoy ", 3s) == "çoy ") return true;
+    }
+    return false;
+  }
+
   static inline Child* keyboard_ = nullptr;
   static inline Child* host_ = nullptr;
   static inline Editor* editor_ = nullptr;
@@ -221,19 +231,21 @@ TEST_F(Wayland, LeavesWordsTheEngineKeepsAsTyped) {
 
 // GTK's IBus module hands each key back to the toolkit's queue once the daemon has answered:
 // at full speed the window is keys behind when an answer comes. Words must stay whole either
-// way; a key typed before the answer rightly leaves a word as typed.
-TEST_F(Wayland, AtFullSpeedEveryWordStaysWholeAndTheLastIsConverted) {
+// way; a key typed before the answer rightly leaves a word as typed, and on a busy machine that
+// may be every word, the last one too (its answer may come after the field moved on). Once the
+// stream is over, a word typed on its own is converted: the host is still at work.
+TEST_F(Wayland, AtFullSpeedEveryWordStaysWhole) {
   const auto words = random_words(200, 7);
   const auto check = type_stream(words, 0);
   EXPECT_TRUE(check.intact) << check.first_fault;
-  EXPECT_TRUE(editor_->text().ends_with("şahar "));
+  EXPECT_TRUE(converts_a_word_typed_on_its_own());
 }
 
-TEST_F(Wayland, AtATypistsPaceEveryWordStaysWholeAndTheLastIsConverted) {
+TEST_F(Wayland, AtATypistsPaceEveryWordStaysWhole) {
   const auto words = random_words(80, 11);
   const auto check = type_stream(words, 60);
   EXPECT_TRUE(check.intact) << check.first_fault;
-  EXPECT_TRUE(editor_->text().ends_with("şahar "));
+  EXPECT_TRUE(converts_a_word_typed_on_its_own());
 }
 
 // Words typed in a field, then a probe word in the text view: once the probe is converted, the

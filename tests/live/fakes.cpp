@@ -32,6 +32,12 @@ ScriptedKey pressed(std::int64_t key_code) {
   return key;
 }
 
+ScriptedKey uncertain(std::size_t keys_ago) {
+  ScriptedKey key;
+  key.uncertain_keys_ago = keys_ago;
+  return key;
+}
+
 bool KeyFeed::press(ScriptedKey key) {
   std::unique_lock lock(mutex_);
   queue_.push_back(std::move(key));
@@ -84,7 +90,11 @@ KeyboardSource::RunResult FakeKeyboardSource::run(KeySink& sink,
     auto key = std::move(feed.queue_.front());
     feed.queue_.pop_front();
     lock.unlock();
-    sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text});
+    if (key.uncertain_keys_ago) {
+      sink.on_key_uncertain(*key.uncertain_keys_ago);
+    } else {
+      sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text});
+    }
     lock.lock();
     ++feed.handled_;
     feed.changed_.notify_all();

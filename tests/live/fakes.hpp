@@ -42,9 +42,12 @@ struct ScriptedKey {
   std::u32string text;
   bool command = false;
   bool control = false;
+  // Not a key: the source says the key this many keys back may read differently now.
+  std::optional<std::size_t> uncertain_keys_ago;
 };
 ScriptedKey typed(std::u32string text);
 ScriptedKey pressed(std::int64_t key_code);
+ScriptedKey uncertain(std::size_t keys_ago);
 
 // The keys every fake keyboard source of one platform delivers, each on its source's thread.
 class KeyFeed {

@@ -59,6 +59,40 @@ TEST_F(TapTest, SendsAFinishedWordToThePageAndCountsEveryKey) {
   EXPECT_THAT(words(1), ElementsAre(word_is("шаҳар")));
 }
 
+// A key typed through a keycode bound for a moment may reach the application as another
+// character: its word is left as typed, and so is the next one's fate decided by its own keys.
+TEST_F(TapTest, LeavesAWordWithAnUncertainKeyAsTyped) {
+  start();
+  ASSERT_TRUE(keys().type(U"йил"));
+  ASSERT_TRUE(keys().press(fakes::uncertain(1)));  // the «и»
+  ASSERT_TRUE(keys().type(U" choy "));
+  EXPECT_THAT(words(1), ElementsAre(word_is("choy")));
+}
+
+struct UncertainCase {
+  const char* name;
+  std::size_t keys_ago;  // after "ab " was typed
+  std::uint64_t generations;  // counted beyond the three keys
+};
+
+class UncertainAfterTheWordTest : public TapTest, public ::testing::WithParamInterface<UncertainCase> {};
+
+// After the word ended, its replacement may still be on its way: a key of that word gone
+// uncertain calls it off, as a key typed after it would; an older key changes nothing.
+TEST_P(UncertainAfterTheWordTest, CallsOffTheReplacementOfTheWordThatEnded) {
+  start();
+  ASSERT_TRUE(keys().type(U"xy "));
+  const auto before = GENERATION.load();
+  ASSERT_TRUE(keys().type(U"ab "));
+  ASSERT_TRUE(keys().press(fakes::uncertain(GetParam().keys_ago)));
+  EXPECT_EQ(GENERATION.load(), before + 3 + GetParam().generations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UncertainAfterTheWordTest,
+                         ::testing::Values(UncertainCase{"TheTerminator", 0, 1}, UncertainCase{"ALetter", 2, 1},
+                                           UncertainCase{"TheWordBefore", 3, 0}, UncertainCase{"NoSuchKey", 99, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BlockCase {
   const char* name;
   bool secure;

@@ -142,5 +142,22 @@ TEST(SpareKeys, BindsAgainAKeycodeThatANewKeymapEmptied) {
   EXPECT_EQ(again->position.keycode, 250);
 }
 
+// A tool typing a character the keymap lacks may bind one of our keycodes to it for a moment:
+// that keycode is given up, not rebound under the tool's key.
+TEST(SpareKeys, GivesUpAKeycodeAnotherProgramBound) {
+  SpareKeys spares;
+  const std::vector<std::uint8_t> unused = {250, 249, 248};
+  ASSERT_EQ(spares.choose(XKB_KEY_scedilla, unused)->position.keycode, 250);
+  ASSERT_EQ(spares.choose(XKB_KEY_ccedilla, unused)->position.keycode, 249);
+  spares.keep_only_bound([](std::uint8_t keycode) {
+    return keycode == 250 ? XKB_KEY_Cyrillic_ya : XKB_KEY_ccedilla;
+  });
+  EXPECT_EQ(spares.keycodes(), (std::vector<std::uint8_t>{249}));
+  EXPECT_FALSE(spares.choose(XKB_KEY_ccedilla, unused)->bind);
+  const auto s = spares.choose(XKB_KEY_scedilla, {248});  // 250 holds the tool's character
+  EXPECT_TRUE(s->bind);
+  EXPECT_EQ(s->position.keycode, 248);
+}
+
 }  // namespace
 }  // namespace imlovar::platform::x11

@@ -116,14 +116,18 @@ TEST_F(KeyboardSourceTest, FollowsALayoutChangeToTheUzbekCyrillicGroup) {
 }
 
 // xdotool binds a spare keycode for a moment to type a character the keymap lacks, and unbinds
-// it right after; the source must read the key as it was bound when it was pressed.
-TEST_F(KeyboardSourceTest, ReadsKeysOfAKeycodeRemappedForAMoment) {
+// it right after; the source must read the key as it was bound when it was pressed, and say that
+// an application, which looks the key up later, may read it differently.
+TEST_F(KeyboardSourceTest, ReadsKeysOfAKeycodeRemappedForAMomentAndCallsThemUncertain) {
   RecordKeyboardSource source(0);
   RunningSource running(source);
   ASSERT_TRUE(running.ready());
   ASSERT_EQ(run({"xdotool", "type", "aşçö€𝔘b"}), 0);
   const auto keys = running.sink.settle(std::chrono::milliseconds(500));
   EXPECT_EQ(texts(keys), "aşçö€𝔘b");
+  std::string uncertain;
+  for (const auto& key : keys) uncertain += key.uncertain ? "?" : "=";
+  EXPECT_EQ(uncertain, "=?????=");
 }
 
 // Our own burst goes out between two runs of another client; the source passes over every key of

@@ -18,6 +18,11 @@ void RecordingSink::on_key(const live::KeyEvent& event) {
   arrived_.notify_all();
 }
 
+void RecordingSink::on_key_uncertain(std::size_t keys_ago) {
+  const std::lock_guard lock(mutex_);
+  if (keys_ago < keys_.size()) keys_[keys_.size() - 1 - keys_ago].uncertain = true;
+}
+
 std::vector<RecordedKey> RecordingSink::wait_for(std::size_t count, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   arrived_.wait_for(lock, timeout, [&] { return keys_.size() >= count; });

@@ -19,6 +19,7 @@ struct RecordedKey {
   bool command = false;
   bool control = false;
   std::string text;  // UTF-8
+  bool uncertain = false;  // the source said later that it may read differently now
 };
 
 std::string utf8_of(std::u32string_view text);
@@ -26,6 +27,7 @@ std::string utf8_of(std::u32string_view text);
 class RecordingSink final : public live::KeySink {
  public:
   void on_key(const live::KeyEvent& event) override;
+  void on_key_uncertain(std::size_t keys_ago) override;
 
   // Waits until at least `count` keys arrived (or 10 s passed) and returns them all.
   std::vector<RecordedKey> wait_for(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));

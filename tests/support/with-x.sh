@@ -1,17 +1,52 @@
 #!/usr/bin/env bash
 # Runs a command inside a private X server (Xvfb, with RECORD and XTEST) and a private D-Bus
 # session bus, so that tests can run side by side without touching the user's session.
-#   tests/support/with-x.sh [--keep-at-bridge] command args...
+#   tests/support/with-x.sh [--keep-at-bridge] [--layouts us,uz] command args...
 # Exports DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME (fresh and empty) and, unless asked to keep
 # it, NO_AT_BRIDGE=1. The command's exit status is returned.
+# --layouts starts the server with those layouts as its keyboard groups. Xvfb of Debian 12 keeps
+# its first keymap whatever setxkbmap or xkbcomp send it, so the layouts are given at start: a
+# private XKB folder whose rules name them for every model and layout. Without it the keymap is
+# "us" alone, and xdotool types any other character through a keycode it binds for a moment.
 set -uo pipefail
 
 at_bridge=0
-if [ "${1:-}" = "--keep-at-bridge" ]; then at_bridge=1; shift; fi
+layouts=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --keep-at-bridge) at_bridge=1; shift ;;
+    --layouts) layouts=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 
 tmp=$(mktemp -d /tmp/imlovar-x.XXXXXX)
+xkb_args=()
+if [ -n "$layouts" ]; then
+  xkb_root=/usr/share/X11/xkb
+  mkdir -p "$tmp/xkb/rules"
+  for part in compat geometry keycodes symbols types; do ln -s "$xkb_root/$part" "$tmp/xkb/$part"; done
+  symbols=pc group=1
+  for layout in ${layouts//,/ }; do
+    if [ "$group" = 1 ]; then symbols+="+$layout"; else symbols+="+$layout:$group"; fi
+    group=$((group + 1))
+  done
+  cat >"$tmp/xkb/rules/evdev" <<EOF
+! model = keycodes
+  * = evdev+aliases(qwerty)
+! model = geometry
+  * = pc(pc105)
+! model = types
+  * = complete
+! model = compat
+  * = complete
+! model = symbols
+  * = $symbols+inet(evdev)
+EOF
+  xkb_args=(-xkbdir "$tmp/xkb")
+fi
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset +extension RECORD +extension XTEST \
-  3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  "${xkb_args[@]}" 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$tmp"; }
 trap cleanup EXIT

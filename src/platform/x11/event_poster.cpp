@@ -66,6 +66,8 @@ class XtestBatch final : public live::EventBatch {
     if (const auto keys = reply(xcb_query_keymap_reply(xcb, keys_cookie, nullptr))) {
       std::copy(std::begin(keys->keys), std::end(keys->keys), held_keys_.begin());
     }
+    // Under the grab nobody else changes the keymap: what it says now holds for the burst.
+    poster_.follow_keymap_changes();
     shift_ = poster_.positions_.find(XKB_KEY_Shift_L, group_);
   }
 
@@ -272,9 +274,12 @@ bool XtestPoster::reload_keymap() {
   return true;
 }
 
-// Our own binding of spare keycodes needs no reload; any other change does.
+// A change of our spare keycodes alone needs no reload, but they are read again: it may be our
+// own binding or another program's (tools that type a character the keymap lacks bind an empty
+// keycode to it for a moment). Any other change reloads the keymap.
 void XtestPoster::follow_keymap_changes() {
   bool reload = false;
+  bool spares_changed = false;
   while (XPending(display_.get()) > 0) {
     XEvent event;
     XNextEvent(display_.get(), &event);
@@ -284,10 +289,31 @@ void XtestPoster::follow_keymap_changes() {
       reload = true;
     } else if (xkb.any.xkb_type == XkbMapNotify) {
       const auto& map = xkb.map;
-      if (!spares_.covers(map.first_key_sym, map.num_key_syms)) reload = true;
+      if (spares_.covers(map.first_key_sym, map.num_key_syms)) {
+        spares_changed = true;
+      } else {
+        reload = true;
+      }
     }
   }
-  if (reload) reload_keymap();
+  if (reload) {
+    reload_keymap();
+  } else if (spares_changed) {
+    reread_spares();
+  }
+}
+
+void XtestPoster::reread_spares() {
+  const auto before = spares_.keycodes().size();
+  spares_.keep_only_bound([this](std::uint8_t keycode) {
+    int per_keycode = 0;
+    KeySym* syms = XGetKeyboardMapping(display_.get(), keycode, 1, &per_keycode);
+    const xkb_keysym_t first = syms != nullptr && per_keycode > 0 ? static_cast<xkb_keysym_t>(syms[0]) : XKB_KEY_NoSymbol;
+    XFree(syms);
+    return first;
+  });
+  // A keycode given up types its new character like any key of the keymap.
+  if (spares_.keycodes().size() != before) reload_keymap();
 }
 
 std::optional<KeyPosition> XtestPoster::spare_for(xkb_keysym_t keysym) {
@@ -303,7 +329,6 @@ std::optional<KeyPosition> XtestPoster::spare_for(xkb_keysym_t keysym) {
 std::unique_ptr<live::EventBatch> XtestPoster::open() {
   std::unique_lock lock(mutex_);
   if (!display_) return nullptr;
-  follow_keymap_changes();
   return std::make_unique<XtestBatch>(*this, std::move(lock));
 }
 

@@ -40,6 +40,7 @@ class XtestPoster final : public live::EventPoster {
 
   bool connect();
   void follow_keymap_changes();
+  void reread_spares();
   bool reload_keymap();
   // A spare keycode typing `keysym`, bound to it unless it already is; absent when none is free.
   std::optional<KeyPosition> spare_for(xkb_keysym_t keysym);

@@ -3,6 +3,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -55,6 +56,10 @@ struct Session {
   MarkerLine* markers;
   bool started = false;
   bool marker_seen = false;  // one of our bursts has begun since the source last waited for one
+  // Keys reported so far, and for each keycode the number of the last key reported on it since
+  // its binding last changed (0: none).
+  std::uint64_t reported = 0;
+  std::array<std::uint64_t, 256> reported_since_change{};
 
   ~Session() {
     if (started && markers) markers->stop_reading();
@@ -88,6 +93,7 @@ struct Session {
       matcher.on_request(*request);
     } else if (const auto* change = std::get_if<KeymapChange>(&item)) {
       translator.apply(*change);
+      on_keymap_change(*change);
     } else if (const auto* key = std::get_if<DeviceKey>(&item)) {
       on_device_key(*key);
     } else if (const auto* marker = std::get_if<Marker>(&item)) {
@@ -111,7 +117,21 @@ struct Session {
     event.command = (key.state & (Mod1Mask | Mod4Mask)) != 0;
     event.control = (key.state & ControlMask) != 0;
     event.text = translation.text;
+    reported_since_change[key.keycode] = ++reported;
     sink.on_key(event);
+  }
+
+  // Applications look a key up when they handle it, which may be after the server processed it:
+  // a key whose keycode is rebound after it was pressed (a tool typing a character the keymap
+  // lacks binds a keycode to it for a moment) may reach them as the new binding's character, or
+  // as none.
+  void on_keymap_change(const KeymapChange& change) {
+    for (unsigned keycode = change.first_keycode;
+         keycode < std::min(256u, unsigned{change.first_keycode} + change.keycode_count); ++keycode) {
+      auto& last = reported_since_change[keycode];
+      if (last != 0) sink.on_key_uncertain(static_cast<std::size_t>(reported - last));
+      last = 0;
+    }
   }
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 namespace imlovar::platform::x11 {
 
 std::optional<SpareKeys::Choice> SpareKeys::choose(xkb_keysym_t keysym, const std::vector<std::uint8_t>& unused) {
@@ -38,8 +40,15 @@ std::optional<SpareKeys::Choice> SpareKeys::choose(xkb_keysym_t keysym, const st
 }
 
 void SpareKeys::keep_only_bound(const std::function<xkb_keysym_t(std::uint8_t)>& bound) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].lower != 0 && bound(keycodes_[i]) != entries_[i].lower) entries_[i].lower = entries_[i].upper = 0;
+  for (std::size_t i = 0; i < entries_.size();) {
+    const xkb_keysym_t now = bound(keycodes_[i]);
+    if (now != XKB_KEY_NoSymbol && now != entries_[i].lower) {
+      keycodes_.erase(keycodes_.begin() + static_cast<std::ptrdiff_t>(i));
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (now == XKB_KEY_NoSymbol) entries_[i].lower = entries_[i].upper = 0;
+    ++i;
   }
 }
 

@@ -32,8 +32,9 @@ class SpareKeys {
   // is no spare keycode at all.
   std::optional<Choice> choose(xkb_keysym_t keysym, const std::vector<std::uint8_t>& unused);
 
-  // After a keymap change: keycodes whose first level no longer holds our character are
-  // bound again when next needed. `bound(keycode)` reads a keycode's first keysym.
+  // After a keymap change: keycodes that were emptied are bound again when next needed; a
+  // keycode another program bound to a character of its own is given up (it may be typing with
+  // it this moment). `bound(keycode)` reads a keycode's first keysym.
   void keep_only_bound(const std::function<xkb_keysym_t(std::uint8_t)>& bound);
 
   const std::vector<std::uint8_t>& keycodes() const { return keycodes_; }
