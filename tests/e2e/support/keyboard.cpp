@@ -7,9 +7,12 @@
 namespace imlovar::e2e {
 
 int keyboard_groups(Display* display) {
-  XkbDescPtr keyboard = XkbGetKeyboard(display, XkbControlsMask, XkbUseCoreKbd);
+  XkbDescPtr keyboard = XkbAllocKeyboard();
   if (keyboard == nullptr) return 0;
-  const int groups = keyboard->ctrls != nullptr ? keyboard->ctrls->num_groups : 0;
+  int groups = 0;
+  if (XkbGetControls(display, XkbAllControlsMask, keyboard) == Success && keyboard->ctrls != nullptr) {
+    groups = keyboard->ctrls->num_groups;
+  }
   XkbFreeKeyboard(keyboard, 0, True);
   return groups;
 }
