@@ -1,0 +1,23 @@
+// Types each line of standard input as live transform would (word guard and engine, the
+// system's dictionaries as installed) and prints what stays on screen.
+//   --no-guard     the engine alone, as before the guard
+//   --no-dictionaries   the guard's rules without the dictionaries
+import { createInterface } from "node:readline";
+import { liveOutput } from "../guard/guard";
+import { typeLine } from "../guard/liveTyping";
+import { loadSystemLexicon } from "../guard/nodeDictionaries";
+
+const args = new Set(process.argv.slice(2));
+const guardOn = !args.has("--no-guard");
+const lexicon = guardOn && !args.has("--no-dictionaries") ? loadSystemLexicon() : null;
+const convert = (word: string, after: string) => liveOutput(word, after, lexicon, guardOn);
+
+const out: string[] = [];
+const lines = createInterface({ input: process.stdin, crlfDelay: Infinity });
+lines.on("line", (line) => {
+  out.push(typeLine(line, convert));
+  if (out.length >= 1024) process.stdout.write(`${out.splice(0).join("\n")}\n`);
+});
+lines.on("close", () => {
+  if (out.length > 0) process.stdout.write(`${out.join("\n")}\n`);
+});
