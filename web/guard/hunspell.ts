@@ -57,7 +57,11 @@ function conditionSource(condition: string): string {
   return condition.replace(/[\\(){}*+?|$]/g, "\\$&");
 }
 
-export function compileHunspell(aff: string, dic: string): CompactHunspell {
+/**
+ * `skipNames`: leave out stems written with a capital (names of people, places, countries),
+ * which other languages share and so tell nothing about the language of a word.
+ */
+export function compileHunspell(aff: string, dic: string, skipNames = false): CompactHunspell {
   let mode: FlagMode = "char";
   const renamed = new Map<string, string>();
   const rename = (flag: string) => {
@@ -109,7 +113,9 @@ export function compileHunspell(aff: string, dic: string): CompactHunspell {
     if (line === "" || line.startsWith("\t")) continue;
     const entry = line.split(/[\t ]/, 1)[0]!;
     const slash = entry.search(/(?<!\\)\//);
-    const word = normalizeWord((slash < 0 ? entry : entry.slice(0, slash)).replaceAll("\\/", "/"));
+    const stem = (slash < 0 ? entry : entry.slice(0, slash)).replaceAll("\\/", "/");
+    if (skipNames && stem.charAt(0) !== stem.charAt(0).toLowerCase()) continue;
+    const word = normalizeWord(stem);
     if (word === "") continue;
     let flags = slash < 0 ? "" : entry.slice(slash + 1);
     if (aliases.length > 0 && /^\d+$/.test(flags)) flags = aliases[Number(flags) - 1] ?? "";

@@ -48,7 +48,7 @@ export function compileLexicon(sources: LexiconSources): LexiconData {
     uzbekCyrillic: sortedUnique(cyrillic),
     uzbekLatin: sortedUnique(latin),
     english: sources.english && compileHunspell(sources.english.aff, sources.english.dic),
-    russian: sources.russian && compileHunspell(sources.russian.aff, sources.russian.dic),
+    russian: sources.russian && compileHunspell(sources.russian.aff, sources.russian.dic, true),
   };
 }
 

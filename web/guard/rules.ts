@@ -30,7 +30,6 @@ export function isToken(word: string, after: string): boolean {
 const UZBEK_CYRILLIC = /[ўқғҳЎҚҒҲ]/;
 /** Cyrillic letters Uzbek does not use: щ ы, and the other Slavic alphabets' own letters. */
 const FOREIGN_CYRILLIC = /[щыЩЫ\u0400\u0402-\u040D\u040F\u0450\u0452-\u045D\u045F\u0460-\u0491\u04A0-\u04B1\u04B4-\u052F]/;
-const CYRILLIC = /[\u0400-\u052F]/;
 /** Letters Uzbek Latin writes: the ASCII ones, the new alphabet's, ŏ and the letter ʻ. */
 const NON_UZBEK_LATIN = /[\u00C0-\u024F]/;
 const UZBEK_LATIN_EXTRA = /[çÇşŞğĞöÖŏŎ]/g;
@@ -43,16 +42,19 @@ const UZBEK_LATIN_SIGN = new RegExp(`[ŏŎ\u02BB]|[oOgG][${APOSTROPHES}]\\p{L}`,
 /** Letters Uzbek Latin never uses: w, and c anywhere but before h. */
 const ENGLISH_LETTERS = /[wW]|[cC](?![hH])/;
 
-/** Rule 3: letters that belong to one language only. */
-export function verdictByLetters(word: string): Verdict | undefined {
-  if (CYRILLIC.test(word)) {
-    if (UZBEK_CYRILLIC.test(word)) return "convert";
-    if (FOREIGN_CYRILLIC.test(word)) return "leave";
+/**
+ * Rule 3: letters that belong to one language only. "foreign" is a Latin letter of another
+ * alphabet (é, ü, ñ): the word is left, but says nothing about the language of the field.
+ */
+export function languageByLetters(word: string, cyrillic: boolean): "uz" | "en" | "ru" | "foreign" | undefined {
+  if (cyrillic) {
+    if (UZBEK_CYRILLIC.test(word)) return "uz";
+    if (FOREIGN_CYRILLIC.test(word)) return "ru";
     return undefined;
   }
-  if (NON_UZBEK_LATIN.test(word.replace(UZBEK_LATIN_EXTRA, ""))) return "leave";
-  if (CONTRACTION.test(word) || I_AM.test(word)) return "leave";
-  if (UZBEK_LATIN_SIGN.test(word)) return "convert";
-  if (ENGLISH_LETTERS.test(word)) return "leave";
+  if (NON_UZBEK_LATIN.test(word.replace(UZBEK_LATIN_EXTRA, ""))) return "foreign";
+  if (CONTRACTION.test(word) || I_AM.test(word)) return "en";
+  if (UZBEK_LATIN_SIGN.test(word)) return "uz";
+  if (ENGLISH_LETTERS.test(word)) return "en";
   return undefined;
 }
