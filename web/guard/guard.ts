@@ -24,8 +24,11 @@ const CYRILLIC = /[\u0400-\u052F]/;
  */
 const UZBEK_ENDING =
   /(?:лар|ларни|нинг|ни|ини|ига|ида|идан|даги|дан|ган|моқда|япти|ади|ди|мади|масин|ишни|иш|ув|увни|увчи|чи|лик|сиз|ли)$/i;
-/** Leading and trailing marks around a word: brackets, quotes, dashes. */
-const EDGES = /^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$/gu;
+/**
+ * Leading and trailing marks around a word: brackets, quotes, dashes; but not the letter sign
+ * of a final oʻ or gʻ (bog', bo'). The apostrophe variants are the engine's.
+ */
+const EDGES = /^[^\p{L}\p{N}]+|(?<![oOgG])[^\p{L}\p{N}]+$|(?<=[oOgG]['\u2018\u2019\u02BC\u02B9`\u00B4])[^\p{L}\p{N}]+$/gu;
 
 /**
  * `after` is the terminator typed right before the word with no space between ("" when the
