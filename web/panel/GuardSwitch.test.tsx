@@ -26,7 +26,7 @@ afterEach(() => {
 });
 
 const button = () => root.querySelector("button")!;
-const notes = () => [...root.querySelectorAll(".live-note")].map((note) => note.textContent);
+const notes = () => [...root.querySelectorAll(".guard-note")].map((note) => note.textContent);
 
 async function clickAndAnswer(saved: unknown) {
   await act(() => button().click());
@@ -38,7 +38,7 @@ async function clickAndAnswer(saved: unknown) {
 
 describe("GuardSwitch", () => {
   it("is on by default, and a click turns the guard off at once and asks the host to remember it", async () => {
-    expect(root.querySelector(".live-label")!.textContent).toBe(GUARD_LABEL);
+    expect(root.querySelector(".guard-label")!.textContent).toBe(GUARD_LABEL);
     expect(button().getAttribute("aria-checked")).toBe("true");
     await clickAndAnswer(true);
     expect(guard.on).toBe(false);

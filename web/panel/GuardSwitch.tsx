@@ -23,20 +23,20 @@ export function GuardSwitch({ guard = pageGuard }: { guard?: PageGuard }) {
   };
 
   return (
-    <div class="live guard">
+    <div class="guard">
       <button
         type="button"
         role="switch"
         aria-checked={guard.on ? "true" : "false"}
         aria-label={GUARD_LABEL}
-        class={guard.on ? "live-switch live-switch--on" : "live-switch"}
+        class={guard.on ? "guard-switch guard-switch--on" : "guard-switch"}
         onClick={toggle}
       >
-        <span class="live-knob" />
+        <span class="guard-knob" />
       </button>
-      <span class="live-label">{GUARD_LABEL}</span>
-      {guard.on && guard.state === "missing" && <span class="live-note">{DICTIONARIES_MISSING_NOTE}</span>}
-      {forgotten && <span class="live-note">{NOT_REMEMBERED_NOTE}</span>}
+      <span class="guard-label">{GUARD_LABEL}</span>
+      {guard.on && guard.state === "missing" && <span class="guard-note">{DICTIONARIES_MISSING_NOTE}</span>}
+      {forgotten && <span class="guard-note">{NOT_REMEMBERED_NOTE}</span>}
     </div>
   );
 }

@@ -39,7 +39,7 @@ describe("PanelApp", () => {
     const main = root.firstElementChild!;
     expect(main.tagName).toBe("MAIN");
     expect(main.className).toBe("app");
-    expect([...main.children].map((el) => el.className)).toEqual(["live", "live guard", "hint"]);
+    expect([...main.children].map((el) => el.className)).toEqual(["live", "guard", "hint"]);
     expect(main.lastElementChild!.tagName).toBe("P");
     expect(main.lastElementChild!.textContent).toBe(HELP);
   });
