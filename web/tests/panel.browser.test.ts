@@ -126,7 +126,7 @@ describe("the interface", () => {
     await answer(page, "set_live_transform", false);
     await expectShown(page, { ...OFF, hint: HINT });
     const [button, label, hint] = await Promise.all(
-      ["button", ".live-label", ".live-hint"].map((s) => page.locator(s).boundingBox()),
+      [".live-switch", ".live-label", ".live-hint"].map((s) => page.locator(s).boundingBox()),
     );
     expect(hint!.y).toBeGreaterThanOrEqual(button!.y + button!.height);
     expect(hint!.x).toBe(button!.x);
