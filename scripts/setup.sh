@@ -16,6 +16,7 @@ APT_PACKAGES=(
   chromium nodejs npm
   file desktop-file-utils appstream libgtk-3-bin libglib2.0-bin
   ibus ibus-gtk3 libibus-1.0-dev gsettings-desktop-schemas sway wtype
+  hunspell-uz hunspell-en-us hunspell-ru
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

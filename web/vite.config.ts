@@ -6,6 +6,6 @@ export default defineConfig({
   server: { port: 1420, strictPort: true },
   build: { outDir: "dist", emptyOutDir: true, target: "es2022" },
   test: {
-    include: ["engine/**/*.test.ts", "panel/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
+    include: ["engine/**/*.test.ts", "guard/**/*.test.ts", "panel/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
   },
 });

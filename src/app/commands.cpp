@@ -3,6 +3,7 @@
 #include "app/menu.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
+#include "live/settings.hpp"
 #include "page_contract.hpp"
 
 namespace imlovar::app {
@@ -41,6 +42,18 @@ shell::CommandTable command_table() {
               if (!output) return util::Error{output.error()};
               live::submit_transform(app->bridge(), *id, std::move(*output));
               return nlohmann::json();
+            });
+  // The word guard's switch: the page applies it, the host remembers it.
+  table.add(std::string(command::WORD_GUARD_ENABLED),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return live::word_guard_enabled(*app);
+            });
+  // Answers whether the choice was stored, so that the next start follows it.
+  table.add(std::string(command::SET_WORD_GUARD),
+            [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {
+              auto on = args.boolean(command::set_word_guard::ON);
+              if (!on) return util::Error{on.error()};
+              return live::save_word_guard(*app, *on);
             });
   // The words kept as written, oldest first, for the panel's list.
   table.add(std::string(command::KEPT_WORDS),

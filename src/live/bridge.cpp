@@ -1,5 +1,7 @@
 #include "live/bridge.hpp"
 
+#include "util/utf.hpp"
+
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -21,10 +23,15 @@ Clock::time_point deadline_after(Clock::time_point now, Clock::duration timeout)
   return now + timeout;
 }
 
-std::string request_payload(std::uint64_t id, const std::string& word) {
+std::string request_payload(std::uint64_t id, const std::string& word, WordContext context) {
+  namespace member = page_contract::event::transform_request;
   nlohmann::ordered_json payload;
-  payload["id"] = id;
-  payload["word"] = word;
+  payload[std::string(member::ID)] = id;
+  payload[std::string(member::WORD)] = word;
+  std::string after;
+  if (context.after != 0) util::utf::append_utf8(after, context.after);
+  payload[std::string(member::AFTER)] = after;
+  payload[std::string(member::FRESH)] = context.fresh;
   return payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -122,7 +129,8 @@ void TransformBridge::expire_overdue() {
 }
 
 asio::awaitable<std::optional<std::string>> TransformBridge::transform(AppHandle app,
-                                                                       std::string word) {
+                                                                       std::string word,
+                                                                       WordContext context) {
   const auto executor = co_await asio::this_coro::executor;
 
   const std::uint64_t id = next_id_.fetch_add(1);
@@ -130,7 +138,7 @@ asio::awaitable<std::optional<std::string>> TransformBridge::transform(AppHandle
   auto channel = std::make_shared<Channel>(executor, 1);
   insert(id, channel);
 
-  if (!app->emit(TRANSFORM_REQUEST_EVENT, request_payload(id, word))) {
+  if (!app->emit(TRANSFORM_REQUEST_EVENT, request_payload(id, word, context))) {
     remove(id);
     co_return std::nullopt;
   }

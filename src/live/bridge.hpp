@@ -25,6 +25,12 @@ namespace imlovar::live {
 inline constexpr std::string_view TRANSFORM_REQUEST_EVENT = page_contract::event::TRANSFORM_REQUEST;
 inline constexpr std::chrono::milliseconds TRANSFORM_TIMEOUT{500};
 
+// What the page's word guard is told about where a word stands (see FinishedWord).
+struct WordContext {
+  char32_t after = 0;
+  bool fresh = false;
+};
+
 class TransformBridge {
  public:
   explicit TransformBridge(std::chrono::steady_clock::duration timeout = TRANSFORM_TIMEOUT);
@@ -34,7 +40,8 @@ class TransformBridge {
 
   // Sends `word` to the page and waits (suspended, not blocking a thread) for its answer. No
   // output when the event could not be emitted or no answer came in time. Runs on the runtime.
-  asio::awaitable<std::optional<std::string>> transform(AppHandle app, std::string word);
+  asio::awaitable<std::optional<std::string>> transform(AppHandle app, std::string word,
+                                                        WordContext context = {});
 
   // Requests still waiting for their answer.
   std::size_t pending_count() const;

@@ -64,13 +64,23 @@ bool write_in_place(const std::filesystem::path& path, std::string_view text) {
   return true;
 }
 
-bool says_on(const std::filesystem::path& path) {
+// The file's "enabled", when it is a readable JSON object holding a boolean there.
+std::optional<bool> stated_enabled(const std::filesystem::path& path) {
   const auto text = read_small_file(path);
-  if (!text || !util::utf::is_valid_utf8(*text)) return false;
+  if (!text || !util::utf::is_valid_utf8(*text)) return std::nullopt;
   const auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return false;
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
   const auto enabled = json.find("enabled");
-  return enabled != json.end() && enabled->is_boolean() && enabled->get<bool>();
+  if (enabled == json.end() || !enabled->is_boolean()) return std::nullopt;
+  return enabled->get<bool>();
+}
+
+bool says_on(const std::filesystem::path& path) { return stated_enabled(path).value_or(false); }
+
+std::optional<std::filesystem::path> word_guard_path(App& app) {
+  const auto setting = config_path(app);
+  if (!setting) return std::nullopt;
+  return setting->parent_path() / WORD_GUARD_FILE_NAME;
 }
 
 bool is_plain_file(const std::filesystem::path& path) {
@@ -102,6 +112,17 @@ bool save_enabled(App& app, bool enabled) {
 bool config_enabled(App& app) {
   const auto path = config_path(app);
   return path && says_on(*path);
+}
+
+bool save_word_guard(App& app, bool enabled) {
+  const auto path = word_guard_path(app);
+  if (!path) return false;
+  return write_in_place(*path, enabled ? ON_TEXT : OFF_TEXT) || stated_enabled(*path).value_or(true) == enabled;
+}
+
+bool word_guard_enabled(App& app) {
+  const auto path = word_guard_path(app);
+  return !path || stated_enabled(*path).value_or(true);
 }
 
 void load_kept_words(App& app) {

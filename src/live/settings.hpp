@@ -23,6 +23,13 @@ bool save_enabled(App& app, bool enabled);
 // else, and every failure, reads as off. Never waits (a FIFO at the path reads as off).
 bool config_enabled(App& app);
 
+// The word guard's switch ("Leave English and Russian words as typed"), in a file of its own
+// beside the setting: on unless the file says {"enabled":false}. Saving answers whether the next
+// start will follow the choice.
+inline constexpr std::string_view WORD_GUARD_FILE_NAME = "word-guard.json";
+bool save_word_guard(App& app, bool enabled);
+bool word_guard_enabled(App& app);
+
 // Reads the kept words once, from "kept-words.json" in the same folder as the setting.
 void load_kept_words(App& app);
 

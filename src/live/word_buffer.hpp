@@ -15,6 +15,11 @@ struct FinishedWord {
   std::string text;            // UTF-8
   std::size_t char_count = 0;  // Unicode scalar values in `text`
   char32_t terminator = U' ';  // U+0020 or one of ".,!?;:"
+  // What came right before the word, for the page's word guard: the punctuation that ended the
+  // previous word when nothing came between ("mail.ru", "10:30"), else 0; and whether this is
+  // the first word since the buffer was reset (Return, Tab, a new field).
+  char32_t after = 0;
+  bool fresh = true;
 
   bool operator==(const FinishedWord&) const = default;
 };
@@ -33,6 +38,10 @@ class WordBuffer {
 
  private:
   std::string text_;
+  char32_t last_end_ = 0;  // the punctuation key just typed, while nothing followed it
+  bool fresh_ = true;
+  char32_t word_after_ = 0;
+  bool word_fresh_ = true;
 };
 
 }  // namespace imlovar::live

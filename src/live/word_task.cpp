@@ -15,7 +15,7 @@ namespace {
 
 asio::awaitable<void> word_task(AppHandle app, FinishedWord word, std::uint64_t generation,
                                 std::optional<std::uint64_t> focus) {
-  auto output = co_await app->bridge().transform(app, word.text);
+  auto output = co_await app->bridge().transform(app, word.text, {word.after, word.fresh});
   if (!output || *output == word.text) co_return;
   // A key pressed after the word ended means the user moved on; leave the word alone. Asked
   // again once the poster holds the keyboard: a key already typed may still be on its way.

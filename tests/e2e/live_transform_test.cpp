@@ -185,6 +185,30 @@ TEST_F(LiveTransform, ConvertsCyrillicWordsTypedInTheUzbekGroup) {
   EXPECT_EQ(state.locked_group, 1);  // the user's group is back after the replacement
 }
 
+// The word guard leaves English, Russian and links as typed. Each line ends with an Uzbek word
+// that converts, so by then the host has answered every word before it. The English and Russian
+// lists are built in the page's worker once it starts: the first line is typed until they are.
+TEST_F(LiveTransform, LeavesEnglishRussianAndLinksAsTypedAndStillConvertsUzbek) {
+  bool lists_ready = false;
+  for (int attempt = 0; attempt < 60 && !lists_ready; ++attempt) {
+    ASSERT_TRUE(editor().clear());
+    ASSERT_TRUE(type("should shahar "));
+    lists_ready = editor().wait_for_text("should şahar ", 2s) == "should şahar ";
+  }
+  ASSERT_TRUE(lists_ready) << "the English list never arrived: " << editor().text();
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"I don't know which one should check first. shahar ", "I don't know which one should check first. şahar "},
+      {"Мы не можем это сделать сегодня. шаҳар ", "Мы не можем это сделать сегодня. şahar "},
+      {"https://chat.openai.com/chat shahar ", "https://chat.openai.com/chat şahar "},
+      {"Toshkent shahri o'zbek tilida gapiradi. ", "Toşkent şahri özbek tilida gapiradi. "},
+  };
+  for (const auto& [typed, shown] : lines) {
+    ASSERT_TRUE(editor().clear());
+    ASSERT_TRUE(type(typed));
+    EXPECT_EQ(editor().wait_for_text(shown), shown);
+  }
+}
+
 // Each case ends with a word that is converted, so by then the host has handled what came before.
 TEST_F(LiveTransform, LeavesAWordEndedByReturnAsTyped) {
   ASSERT_TRUE(type("shahar"));

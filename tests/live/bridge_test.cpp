@@ -60,7 +60,18 @@ TEST_F(BridgeTest, SendsTheWordAsOneRequestEvent) {
   };
   EXPECT_EQ(transform_now("шаҳар"), "şahar");
   EXPECT_THAT(app_->events(), ElementsAre("imlovar://transform-request"));
-  EXPECT_THAT(app_->payloads(), ElementsAre(R"({"id":0,"word":"шаҳар"})"));
+  EXPECT_THAT(app_->payloads(), ElementsAre(R"({"id":0,"word":"шаҳар","after":"","fresh":false})"));
+}
+
+TEST_F(BridgeTest, TellsThePageWhatCameRightBeforeTheWord) {
+  make_app(1h);
+  app_->on_request = [this](const fakes::Request& request) {
+    submit_transform(bridge(), request.id, request.word);
+    return true;
+  };
+  auto future = asio::co_spawn(pool_, app_->bridge().transform(app_, "ru", {U'.', true}), asio::use_future);
+  EXPECT_EQ(result(future), "ru");
+  EXPECT_THAT(app_->payloads(), ElementsAre(R"({"id":0,"word":"ru","after":".","fresh":true})"));
 }
 
 TEST_F(BridgeTest, IdsCountFromZeroAcrossTimeoutsAndFailedEmits) {

@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                      KeyClass::Char(U'\uFFFD')}),
     [](const auto& info) { return std::string(info.param.name); });
 
-FinishedWord word(std::string text, std::size_t count, char32_t terminator) {
-  return FinishedWord{std::move(text), count, terminator};
+FinishedWord word(std::string text, std::size_t count, char32_t terminator, char32_t after = 0,
+                  bool fresh = true) {
+  return FinishedWord{std::move(text), count, terminator, after, fresh};
 }
 
 // Feeds keys to a fresh buffer and collects every word it yields.
@@ -153,7 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  ""},
                       BufferCase{"WordsInARow",
                                  {K::Char(U'a'), K::WordEnd(U' '), K::Char(U'b'), K::WordEnd(U'?')},
-                                 {word("a", 1, U' '), word("b", 1, U'?')},
+                                 {word("a", 1, U' '), word("b", 1, U'?', 0, false)},
+                                 ""},
+                      // What the word guard needs: "ru" of "mail.ru" came right after a full
+                      // stop; a space, a Backspace or a reset in between forgets it.
+                      BufferCase{"PunctuationRightBefore",
+                                 {K::Char(U'm'), K::WordEnd(U'.'), K::Char(U'r'), K::WordEnd(U' '),
+                                  K::Char(U'a'), K::WordEnd(U':'), K::WordEnd(U' '), K::Char(U'b'),
+                                  K::WordEnd(U' ')},
+                                 {word("m", 1, U'.'), word("r", 1, U' ', U'.', false),
+                                  word("a", 1, U':', 0, false), word("b", 1, U' ', 0, false)},
+                                 ""},
+                      BufferCase{"BackspaceForgetsThePunctuation",
+                                 {K::Char(U'm'), K::WordEnd(U'.'), K::Backspace(), K::Char(U'r'),
+                                  K::WordEnd(U' ')},
+                                 {word("m", 1, U'.'), word("r", 1, U' ', 0, false)},
+                                 ""},
+                      BufferCase{"ResetStartsAFreshField",
+                                 {K::Char(U'a'), K::WordEnd(U'.'), K::Reset(), K::Char(U'b'),
+                                  K::WordEnd(U' '), K::Char(U'c'), K::WordEnd(U' ')},
+                                 {word("a", 1, U'.'), word("b", 1, U' '), word("c", 1, U' ', 0, false)},
                                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

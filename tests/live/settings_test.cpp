@@ -75,6 +75,36 @@ TEST_F(SettingsTest, WritesExactlyTheOnAndOffTexts) {
   EXPECT_FALSE(config_enabled(app_));
 }
 
+// The word guard's switch lives in a file of its own: on until the user turns it off, and the
+// live transform setting keeps its bytes whatever the guard's file says.
+TEST_F(SettingsTest, WordGuardIsOnByDefaultAndRememberedApart) {
+  const fs::path guard_file = file().parent_path() / "word-guard.json";
+  ASSERT_TRUE(save_enabled(app_, true));
+  const std::string setting = read_file();
+  EXPECT_TRUE(word_guard_enabled(app_));
+  ASSERT_TRUE(save_word_guard(app_, false));
+  EXPECT_FALSE(word_guard_enabled(app_));
+  {
+    std::ifstream in(guard_file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"enabled":false})");
+  }
+  ASSERT_TRUE(save_word_guard(app_, true));
+  EXPECT_TRUE(word_guard_enabled(app_));
+  EXPECT_EQ(read_file(), setting);
+  EXPECT_TRUE(config_enabled(app_));
+  // A file that says nothing readable leaves the guard on.
+  for (const std::string_view bytes : {"", "{", "[]", R"({"enabled":"no"})", "\xff"}) {
+    std::ofstream(guard_file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(word_guard_enabled(app_)) << bytes;
+  }
+}
+
+TEST_F(SettingsTest, WordGuardWithoutAFolderIsOnAndNotRemembered) {
+  app_.fake_platform().set_config_directory(std::nullopt);
+  EXPECT_TRUE(word_guard_enabled(app_));
+  EXPECT_FALSE(save_word_guard(app_, false));
+}
+
 TEST_F(SettingsTest, MissingFileReadsAsOffAndCreatesTheFolder) {
   EXPECT_FALSE(config_enabled(app_));
   EXPECT_TRUE(fs::is_directory(file().parent_path()));

@@ -15,7 +15,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 field() { dpkg-deb --field "$deb" "$1"; }
 for pair in Package=imlovar "Version=$version" "Architecture=$(dpkg --print-architecture)" \
-  Section=utils Priority=optional Recommends=at-spi2-core; do
+  Section=utils Priority=optional "Recommends=at-spi2-core, hunspell-uz, hunspell-en-us, hunspell-ru"; do
   [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*} is '$(field "${pair%%=*}")'"
 done
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)'"

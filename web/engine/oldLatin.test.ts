@@ -28,7 +28,7 @@ describe("convertOldLatin", () => {
     ["cH", "ç"],
     ["Ŏzbek", "Özbek"],
     ["ŏ", "ö"],
-    ["Ŏ'", "Öʻ"],
+    ["Ŏ'", "Ö'"], // ŏ matches alone; the apostrophe then ends the word: a quotation mark
     ["shh", "şh"],
     ["ssh", "sş"],
     ["chsh", "çş"],
@@ -41,6 +41,35 @@ describe("convertOldLatin", () => {
     ["ğişt", "ğişt"],
     ["ng", "ng"],
     ["", ""],
+  ])("%j gives %j", (input, output) => {
+    expect(convertOldLatin(input)).toBe(output);
+  });
+});
+
+describe("quotation marks", () => {
+  // An apostrophe variant at the start of a word, or at its end unless o or g takes it, is a
+  // quotation mark and stays as typed; inside a word it is still the letter sign ʻ.
+  it.each([
+    ["'OK'", "'OK'"],
+    ["‘salom’", "‘salom’"],
+    ["'Toshkent'", "'Toşkent'"],
+    ["'o'zbek'", "'özbek'"],
+    ["`choy`", "`çoy`"],
+    ["'", "'"],
+    ["''", "''"],
+    ["dedi'", "dedi'"],
+    ["5'", "5'"],
+    ["ʼ ʹ ´", "ʼ ʹ ´"],
+    ["go'", "gö"],
+    ["bo'", "bö"],
+    ["'bo'", "'bö"],
+    ["o''", "ö'"],
+    ["ma'no", "maʻno"],
+    ["it's", "itʻs"],
+    ["a'b c'd", "aʻb cʻd"],
+    ["«ma'no»", "«maʻno»"],
+    ["(so'z)", "(söz)"],
+    ["men 'ha' dedim", "men 'ha' dedim"],
   ])("%j gives %j", (input, output) => {
     expect(convertOldLatin(input)).toBe(output);
   });

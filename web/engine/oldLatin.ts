@@ -32,6 +32,27 @@ function normalLower(code: number): number {
 const NORMAL_LOWER = new Uint16Array(TABLE_SIZE);
 for (let c = 0; c < TABLE_SIZE; c++) NORMAL_LOWER[c] = normalLower(c);
 
+// Units that make up a word, for telling a quotation mark from an apostrophe inside a word:
+// letters, marks and digits, but no apostrophe variant and not ʻ itself.
+const WORD_UNIT = /^[\p{L}\p{M}\p{N}]$/u;
+const IS_WORD_UNIT = new Uint8Array(TABLE_SIZE);
+for (let c = 0; c < TABLE_SIZE; c++) IS_WORD_UNIT[c] = WORD_UNIT.test(String.fromCharCode(c)) ? 1 : 0;
+for (const unit of [...APOSTROPHE_VARIANTS, TURNED_COMMA]) IS_WORD_UNIT[unit.charCodeAt(0)] = 0;
+
+function isWordUnit(code: number): boolean {
+  if (Number.isNaN(code)) return false;
+  if (code < TABLE_SIZE) return IS_WORD_UNIT[code] === 1;
+  return !isApostrophe(code) && WORD_UNIT.test(String.fromCharCode(code));
+}
+
+/**
+ * An apostrophe variant at the start or the end of a word is a quotation mark and stays as
+ * typed ('OK' is no Uzbek word); one after o or g never gets here, the digraph takes it.
+ */
+function isQuotationMark(text: string, i: number): boolean {
+  return !isWordUnit(text.charCodeAt(i - 1)) || !isWordUnit(text.charCodeAt(i + 1));
+}
+
 function normalLowerAt(code: number): number {
   return code < TABLE_SIZE ? NORMAL_LOWER[code]! : normalLower(code);
 }
@@ -80,7 +101,7 @@ export function writeOldLatin(text: string, start: number, out: Output): number 
     const c = text.charCodeAt(i);
     if (c >= TABLE_SIZE) {
       if (classCode(c) !== OLD_LATIN) break;
-      units[at++] = isApostrophe(c) ? TURNED : c;
+      units[at++] = isApostrophe(c) && !isQuotationMark(text, i) ? TURNED : c;
       i++;
       continue;
     }
@@ -96,7 +117,7 @@ export function writeOldLatin(text: string, start: number, out: Output): number 
         continue;
       }
     }
-    units[at++] = action === APOSTROPHE ? TURNED : c;
+    units[at++] = action === APOSTROPHE && !isQuotationMark(text, i) ? TURNED : c;
     i++;
   }
   out.at = at;
@@ -109,7 +130,10 @@ function secondUnitMatches(text: string, i: number, expected: number): boolean {
   return classCode(c) === OLD_LATIN && normalLowerAt(c) === expected;
 }
 
-/** Converts an old-Latin run to the new alphabet: oʻ gʻ sh ch ŏ, and apostrophes to ʻ. */
+/**
+ * Converts an old-Latin run to the new alphabet: oʻ gʻ sh ch ŏ, and apostrophes inside a word
+ * to ʻ; quotation marks (an apostrophe at a word's start or end) stay as typed.
+ */
 export function convertOldLatin(text: string): string {
   const out = outputFor(text.length);
   // Keys lie within the class, so units of other classes are copied and cut nothing.

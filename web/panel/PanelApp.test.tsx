@@ -33,13 +33,13 @@ function hideCalls() {
 }
 
 describe("PanelApp", () => {
-  it("renders the live row and the help line inside main.app", async () => {
+  it("renders the live row, the word guard row and the help line inside main.app", async () => {
     stub = installStubHost();
     await act(() => render(<PanelApp />, root));
     const main = root.firstElementChild!;
     expect(main.tagName).toBe("MAIN");
     expect(main.className).toBe("app");
-    expect([...main.children].map((el) => el.className)).toEqual(["live", "hint"]);
+    expect([...main.children].map((el) => el.className)).toEqual(["live", "guard", "hint"]);
     expect(main.lastElementChild!.tagName).toBe("P");
     expect(main.lastElementChild!.textContent).toBe(HELP);
   });

@@ -1,5 +1,6 @@
 import { useEffect } from "preact/hooks";
 import { hideOwnWindow } from "./host";
+import { GuardSwitch } from "./GuardSwitch";
 import { KeptWords } from "./KeptWords";
 import { LiveSwitch } from "./LiveSwitch";
 
@@ -21,6 +22,7 @@ export function PanelApp() {
   return (
     <main class="app">
       <LiveSwitch />
+      <GuardSwitch />
       <p class="hint">{HELP_TEXT}</p>
       <KeptWords />
     </main>

@@ -87,3 +87,26 @@ export async function hideOwnWindow(): Promise<void> {
   const { getOwnWindow } = await import("./window");
   await getOwnWindow().hide();
 }
+
+/** Whether words the guard finds English or Russian are left as typed; on when the host cannot say. */
+export async function queryWordGuard(): Promise<boolean> {
+  const host = currentHost();
+  if (!host) return true;
+  try {
+    return (await host.invoke(COMMANDS.word_guard_enabled.name)) !== false;
+  } catch {
+    return true;
+  }
+}
+
+/** Stores the word guard's switch; answers whether the next start will follow it. */
+export async function requestWordGuard(on: boolean): Promise<boolean> {
+  const host = currentHost();
+  if (!host) return false;
+  const { name, args } = COMMANDS.set_word_guard;
+  try {
+    return (await host.invoke(name, { [args.on]: on })) === true;
+  } catch {
+    return false;
+  }
+}

@@ -1,11 +1,17 @@
 import { render } from "preact";
 import "./style.css";
-import { isInHost } from "./host";
+import { loadDictionaries, pageGuard } from "../guard/pageGuard";
+import { isInHost, queryWordGuard } from "./host";
 import { PanelApp } from "./PanelApp";
 import { startTransformResponder } from "./responder";
 
 // The responder comes first: the host may send words before the panel is ever shown.
-if (isInHost()) startTransformResponder();
+if (isInHost()) {
+  startTransformResponder();
+  void queryWordGuard().then((on) => pageGuard.setOn(on));
+  // Built in a worker while the page starts; until then the guard works by its rules alone.
+  loadDictionaries();
+}
 
 const root = document.getElementById("root");
 if (root) render(<PanelApp />, root);

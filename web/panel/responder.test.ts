@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { PageGuard } from "../guard/pageGuard";
 import { startTransformResponder, TRANSFORM_REQUEST_EVENT } from "./responder";
 import { installStubHost, settle, type StubHost } from "./testing/stub-host";
 
@@ -61,5 +62,33 @@ describe("startTransformResponder", () => {
     startTransformResponder();
     stub.emit("imlovar://something-else", { id: 1, word: "a" });
     expect(answers()).toEqual([]);
+  });
+
+  it("leaves what the word guard finds foreign as typed, and converts it once the guard is off", () => {
+    stub = installStubHost();
+    const guard = new PageGuard();
+    startTransformResponder(guard);
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 1, word: "which" });
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 2, word: "быть" });
+    // In the same field an unsettled word would follow the Russian before it; a new field forgets it.
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 3, word: "shahar", fresh: true });
+    guard.setOn(false);
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 4, word: "which" });
+    expect(answers()).toEqual([
+      { id: 1, output: "which" },
+      { id: 2, output: "быть" },
+      { id: 3, output: "«SHAHAR»" },
+      { id: 4, output: "«WHICH»" },
+    ]);
+  });
+
+  it("leaves a word typed right after a full stop or colon (mail.ru, 10:30), and reads no other member", () => {
+    stub = installStubHost();
+    startTransformResponder(new PageGuard());
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 1, word: "shahar", after: "." });
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 2, word: "shahar", after: ":" });
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 3, word: "shahar", after: "," });
+    stub.emit(TRANSFORM_REQUEST_EVENT, { id: 4, word: "shahar", after: 7, fresh: "yes" });
+    expect(answers().map((answer) => answer?.output)).toEqual(["shahar", "shahar", "«SHAHAR»", "«SHAHAR»"]);
   });
 });

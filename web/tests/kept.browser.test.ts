@@ -59,6 +59,7 @@ describe("the kept words", () => {
     await expect.poll(() => invocations(page, COMMANDS.kept_words.name), POLL).toHaveLength(1);
     expect(await page.evaluate(() => [...document.querySelector(".app")!.children].map((c) => c.className))).toEqual([
       "live",
+      "guard",
       "hint",
     ]);
   });

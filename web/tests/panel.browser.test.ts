@@ -80,6 +80,8 @@ describe("the interface", () => {
       '<main class="app"><div class="live">' +
         '<button type="button" role="switch" aria-checked="false" aria-label="Live transform" class="live-switch"><span class="live-knob"></span></button>' +
         '<span class="live-label">Live transform \u00b7 Off</span></div>' +
+        '<div class="guard"><button type="button" role="switch" aria-checked="true" aria-label="Leave English and Russian words as typed" class="guard-switch guard-switch--on"><span class="guard-knob"></span></button>' +
+        '<span class="guard-label">Leave English and Russian words as typed</span></div>' +
         `<p class="hint">${HELP}</p></main>`,
     );
   });
@@ -124,7 +126,7 @@ describe("the interface", () => {
     await answer(page, "set_live_transform", false);
     await expectShown(page, { ...OFF, hint: HINT });
     const [button, label, hint] = await Promise.all(
-      ["button", ".live-label", ".live-hint"].map((s) => page.locator(s).boundingBox()),
+      [".live-switch", ".live-label", ".live-hint"].map((s) => page.locator(s).boundingBox()),
     );
     expect(hint!.y).toBeGreaterThanOrEqual(button!.y + button!.height);
     expect(hint!.x).toBe(button!.x);
@@ -271,5 +273,33 @@ describe("the transform responder", () => {
     await page.evaluate(([event]) => (window as unknown as StubWindow).__stub.emit(event!, { id: 1, word: "shahar" }), [REQUEST_EVENT]);
     const answers = (await records(page)).flatMap((r) => ("command" in r && r.command === "submit_transform" ? [r.kind] : []));
     expect(answers).toEqual(["send"]);
+  });
+});
+
+describe("the word guard", () => {
+  const ask = (page: Awaited<ReturnType<typeof harness.open>>, id: number, word: string) =>
+    page.evaluate(([event, i, w]) => (window as unknown as StubWindow).__stub.emit(event as string, { id: i, word: w, after: "", fresh: true }), [REQUEST_EVENT, id, word] as const);
+  const outputs = async (page: Awaited<ReturnType<typeof harness.open>>) =>
+    (await invocations(page, "submit_transform")).map((args) => args?.output);
+
+  it("leaves English and Russian as typed once the dictionaries are built, converts Uzbek, and the switch turns it off", async () => {
+    const page = await harness.open();
+    // "should" needs the English list, which the worker builds from the served dictionaries.
+    let id = 0;
+    await expect
+      .poll(async () => {
+        await ask(page, ++id, "should");
+        return (await outputs(page)).at(-1);
+      }, { timeout: 60_000, interval: 200 })
+      .toBe("should");
+    await ask(page, 100, "быть");
+    await ask(page, 101, "shahar");
+    expect((await outputs(page)).slice(-2)).toEqual(["быть", "şahar"]);
+    await page.locator(".guard-switch").click();
+    await expect.poll(() => invocations(page, "set_word_guard"), POLL).toEqual([{ on: false }]);
+    expect(await page.locator(".guard-switch").getAttribute("aria-checked")).toBe("false");
+    await ask(page, 102, "should");
+    expect((await outputs(page)).at(-1)).toBe("şould");
+    expect(await page.locator(".guard-note").count()).toBe(0);
   });
 });

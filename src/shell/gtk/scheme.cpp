@@ -4,6 +4,7 @@
 
 #include "shell/assets.hpp"
 #include "shell/config.hpp"
+#include "shell/dictionaries.hpp"
 #include "util/gobject.hpp"
 
 namespace imlovar::shell::gtk {
@@ -25,13 +26,36 @@ void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime_ty
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// A system dictionary, streamed from disk: WebKit reads the stream off the main thread. False
+// when the file cannot be opened (the package is not installed).
+bool serve_dictionary(WebKitURISchemeRequest* request, const std::filesystem::path& file) {
+  const util::GObjectPtr<GFile> handle = util::GObjectPtr<GFile>::adopt(g_file_new_for_path(file.c_str()));
+  GFileInputStream* opened = g_file_read(handle.get(), nullptr, nullptr);
+  if (opened == nullptr) return false;
+  const util::GObjectPtr<GInputStream> stream =
+      util::GObjectPtr<GInputStream>::adopt(G_INPUT_STREAM(opened));
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  util::GObjectPtr<WebKitURISchemeResponse> response =
+      util::GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(
+          stream.get(), error ? -1 : static_cast<gint64>(size)));
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response.get(), "application/octet-stream");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+  return true;
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::optional<Asset> asset;
   if (uri != nullptr && path != nullptr &&
       origin_of(uri) == std::string(APP_SCHEME) + "://" + std::string(APP_HOST)) {
-    asset = find_asset(path);
+    if (const auto dictionary = dictionary_file(path)) {
+      if (serve_dictionary(request, *dictionary)) return;
+    } else {
+      asset = find_asset(path);
+    }
   }
   if (asset) {
     // The bytes move into the GBytes, which frees them when WebKit is done with them.

@@ -40,7 +40,16 @@ function lowerUnits(text: string): string {
 const keyAt = (normal: string, i: number, key: string) =>
   [...key].every((k, offset) => normal[i + offset]?.toLowerCase() === k);
 
-export function refOldLatin(text: string): string {
+// A letter, mark or digit: part of a word. Apostrophes and ʻ are not.
+const isWordUnit = (u: string | undefined) =>
+  u !== undefined && /^[\p{L}\p{M}\p{N}]$/u.test(u) && !APOSTROPHES.has(u) && u !== "\u02BB";
+
+// `before` and `after` are the units around the run in the whole text, "" at its ends. An
+// apostrophe at the start or end of a word is a quotation mark and is copied as typed.
+export function refOldLatin(text: string, before = "", after = ""): string {
+  const around = before + text + after;
+  const shift = before.length;
+  const quotation = (i: number) => !isWordUnit(around[shift + i - 1]) || !isWordUnit(around[shift + i + 1]);
   const normal = [...Array(text.length).keys()].map((i) => (APOSTROPHES.has(text[i]!) ? "\u02BB" : text[i]!)).join("");
   let out = "";
   let i = 0;
@@ -49,7 +58,10 @@ export function refOldLatin(text: string): string {
     if (hit) {
       out += refMatchCase(hit[1], normal[i]!);
       i += hit[0].length;
-    } else out += normal[i++];
+    } else {
+      out += APOSTROPHES.has(text[i]!) && quotation(i) ? text[i] : normal[i];
+      i++;
+    }
   }
   return out;
 }
@@ -95,7 +107,7 @@ export function refTransliterate(text: string): TransformResult {
     else if (lowerUnits(source) === "цирк")
       // In capitals when no unit is lower case; otherwise the first unit gives the case.
       output = source.toUpperCase() === source ? "SIRK" : refMatchCase("s", source[0]!) + "irk";
-    else if (script === "old-latin") output = refOldLatin(source);
+    else if (script === "old-latin") output = refOldLatin(source, text[start - 1] ?? "", text[end] ?? "");
     else output = refCyrillic(source, start, flags);
     segments.push({ source, output, script, start, end });
     start = end;

@@ -80,7 +80,7 @@ export function useHarness(): Harness {
         await page.addInitScript(installStubBridge, {
           held: [LIVE_ENABLED, SET_LIVE],
           failing,
-          answers: { [HINT_COMMAND]: hint },
+          answers: { [HINT_COMMAND]: hint, [COMMANDS.word_guard_enabled.name]: true, [COMMANDS.set_word_guard.name]: true },
           kept: { list: COMMANDS.kept_words.name, forget: COMMANDS.forget_kept_word.name, words: kept },
         });
       }
@@ -95,9 +95,13 @@ export function records(page: Page): Promise<StubRecord[]> {
   return page.evaluate(() => (window as unknown as StubWindow).__stub.records);
 }
 
-/** The records of everything but the kept-words list, which the page reads on its own schedule. */
+/**
+ * The records of everything but the kept-words list and the word guard's switch, which the page
+ * reads on their own schedules.
+ */
+const OWN_SCHEDULE = new Set<string>([COMMANDS.kept_words.name, COMMANDS.word_guard_enabled.name]);
 export async function recordsButKeptWords(page: Page): Promise<StubRecord[]> {
-  return (await records(page)).filter((r) => !("command" in r && r.command === COMMANDS.kept_words.name));
+  return (await records(page)).filter((r) => !("command" in r && OWN_SCHEDULE.has(r.command)));
 }
 
 /** The arguments of every call of one command, awaited or sent one way, in order. */

@@ -3,6 +3,7 @@ import { readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { extname, join, normalize, sep } from "node:path";
+import { DICTIONARY_DIR, DICTIONARY_FILES } from "../../guard/systemDictionaries";
 
 const TYPES: Record<string, string> = {
   ".html": "text/html; charset=utf-8",
@@ -19,13 +20,21 @@ export interface StaticServer {
   close(): Promise<void>;
 }
 
+// The system dictionaries under "/dictionaries/", as the host serves them to the page.
+const DICTIONARY_PREFIX = "/dictionaries/";
+const DICTIONARY_NAMES = new Set<string>(Object.values(DICTIONARY_FILES));
+
 export async function serveFolder(root: string): Promise<StaticServer> {
   const requests: string[] = [];
   const server: Server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url ?? "/", "http://localhost").pathname);
     requests.push(path);
-    const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
-    if (!file.startsWith(root + sep)) {
+    const dictionary = path.startsWith(DICTIONARY_PREFIX) ? path.slice(DICTIONARY_PREFIX.length) : null;
+    const file =
+      dictionary !== null && DICTIONARY_NAMES.has(dictionary)
+        ? join(DICTIONARY_DIR, dictionary)
+        : normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
+    if (dictionary === null && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
       return;
     }

@@ -1,0 +1,11 @@
+// Where Debian's hunspell packages put the dictionaries the guard reads. The host serves these
+// three paths, and no other, to the page.
+export const DICTIONARY_DIR = "/usr/share/hunspell";
+export const DICTIONARY_FILES = Object.freeze({
+  uzbek: "uz_UZ.dic",
+  englishAff: "en_US.aff",
+  englishDic: "en_US.dic",
+  russianAff: "ru_RU.aff",
+  russianDic: "ru_RU.dic",
+});
+export const DICTIONARY_PACKAGES = "hunspell-uz, hunspell-en-us, hunspell-ru";
