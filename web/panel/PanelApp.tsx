@@ -1,10 +1,8 @@
 import { useEffect } from "preact/hooks";
 import { hideOwnWindow } from "./host";
+import { t } from "./i18n";
 import { KeptWords } from "./KeptWords";
 import { LiveSwitch } from "./LiveSwitch";
-
-export const HELP_TEXT =
-  "Type anywhere — Uzbek Cyrillic or old-Latin becomes reformed new-Latin as you go. Works in most text fields; password fields and terminals are left alone.";
 
 function onKeyDown(event: KeyboardEvent): void {
   // Escape closes the panel whatever modifiers are held. The event is left to
@@ -21,7 +19,9 @@ export function PanelApp() {
   return (
     <main class="app">
       <LiveSwitch />
-      <p class="hint">{HELP_TEXT}</p>
+      <p class="hint">{t(
+          "Type anywhere — Uzbek Cyrillic or old-Latin becomes reformed new-Latin as you go. Works in most text fields; password fields and terminals are left alone.",
+        )}</p>
       <KeptWords />
     </main>
   );
