@@ -18,17 +18,19 @@ common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --package-n
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+all=$tmp/all.pot
+# One template, joined run by run, so that a text used by both host and page keeps both places.
 xgettext "${common[@]}" --language=C++ --keyword= --keyword=tr --keyword=tr_later \
-  -o "$tmp/host.pot" "${host_sources[@]}"
-xgettext "${common[@]}" --language=JavaScript --keyword= --keyword=t --keyword=tf \
-  -o "$tmp/page.pot" "${page_sources[@]}"
-xgettext "${common[@]}" --language=Desktop -o "$tmp/desktop.pot" packaging/uz.imlovar.desktop.desktop.in
-xgettext "${common[@]}" --its=/usr/share/gettext/its/metainfo.its \
-  -o "$tmp/metainfo.pot" packaging/uz.imlovar.desktop.metainfo.xml.in
-xgettext "${common[@]}" --its=/usr/share/gettext/its/ibus.its -o "$tmp/ibus.pot" packaging/ibus/imlovar.xml.in
+  -o "$all" "${host_sources[@]}"
+xgettext "${common[@]}" --join-existing --language=JavaScript --keyword= --keyword=t --keyword=tf \
+  -o "$all" "${page_sources[@]}"
+xgettext "${common[@]}" --join-existing --language=Desktop -o "$all" packaging/uz.imlovar.desktop.desktop.in
+xgettext "${common[@]}" --join-existing --its=/usr/share/gettext/its/metainfo.its \
+  -o "$all" packaging/uz.imlovar.desktop.metainfo.xml.in
+xgettext "${common[@]}" --join-existing --its=/usr/share/gettext/its/ibus.its \
+  -o "$all" packaging/ibus/imlovar.xml.in
 # The creation date alone would make every run a change.
-msgcat --use-first --no-wrap --sort-by-file "$tmp"/{host,page,desktop,metainfo,ibus}.pot |
-  sed '/^"POT-Creation-Date:/d' >"$pot"
+sed '/^"POT-Creation-Date:/d' "$all" >"$pot"
 
 [ "${1:-}" = --pot ] && exit 0
 while read -r language; do
