@@ -2,8 +2,9 @@
 # Runs a command inside a private X server (Xvfb, with RECORD and XTEST) and a private D-Bus
 # session bus, so that tests can run side by side without touching the user's session.
 #   tests/support/with-x.sh [--keep-at-bridge] command args...
-# Exports DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME (fresh and empty) and, unless asked to keep
-# it, NO_AT_BRIDGE=1. The command's exit status is returned.
+# Exports DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME (fresh and empty), LANG=C.UTF-8 (the
+# program speaks English unless a test asks for another language) and, unless asked to keep it,
+# NO_AT_BRIDGE=1. The command's exit status is returned.
 set -uo pipefail
 
 at_bridge=0
@@ -26,7 +27,8 @@ done
 export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
 export XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_CONFIG_HOME"
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 [ "$at_bridge" = 1 ] || export NO_AT_BRIDGE=1
 
 dbus-run-session -- "$@"
