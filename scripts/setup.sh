@@ -14,7 +14,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-xkb-utils x11-utils xauth dbus dbus-x11 at-spi2-core xterm
   chromium nodejs npm
-  file desktop-file-utils appstream libgtk-3-bin libglib2.0-bin
+  file desktop-file-utils appstream gettext libgtk-3-bin libglib2.0-bin
   ibus ibus-gtk3 libibus-1.0-dev gsettings-desktop-schemas sway wtype
   hunspell-uz hunspell-en-us hunspell-ru
 )

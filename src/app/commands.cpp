@@ -1,6 +1,7 @@
 #include "app/commands.hpp"
 
 #include "app/menu.hpp"
+#include "i18n/translate.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
 #include "live/settings.hpp"
@@ -22,7 +23,7 @@ shell::CommandTable command_table() {
   // What the panel shows after a refused switch: what this platform needs to run live transform.
   table.add(std::string(command::LIVE_TRANSFORM_HINT),
             [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
-              return std::string(app->platform().permission_hint());
+              return i18n::tr(app->platform().permission_hint());
             });
   table.add(std::string(command::SET_LIVE_TRANSFORM),
             [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {

@@ -7,6 +7,7 @@
 #include "app/commands.hpp"
 #include "app/panel.hpp"
 #include "app/setup.hpp"
+#include "i18n/translate.hpp"
 #include "live/bridge.hpp"
 #include "live/controller.hpp"
 #include "live/platform.hpp"
@@ -42,6 +43,7 @@ Startup default_startup() {
 }
 
 int start(const Startup& startup) {
+  i18n::start_translations();
   shell::prepare_process();
   // The configuration is a constant of the build; it is made first so that the login item can
   // be named after the product.

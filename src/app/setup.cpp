@@ -1,6 +1,7 @@
 #include "app/setup.hpp"
 
 #include "app/menu.hpp"
+#include "i18n/translate.hpp"
 #include "live/controller.hpp"
 #include "live/platform.hpp"
 #include "live/settings.hpp"
@@ -46,10 +47,10 @@ util::Status setup(shell::Application& application) {
   ui->application = &application;
   auto menu = application.make_tray_menu(
       {
-          {std::string(MENU_SHOW), "Show"},
-          {std::string(MENU_LIVE_TRANSFORM), "Live transform", true, live_on},
-          {std::string(MENU_LAUNCH_AT_LOGIN), "Launch at login", true, login_item},
-          {std::string(MENU_QUIT), "Quit"},
+          {std::string(MENU_SHOW), i18n::tr("Show")},
+          {std::string(MENU_LIVE_TRANSFORM), i18n::tr("Live transform"), true, live_on},
+          {std::string(MENU_LAUNCH_AT_LOGIN), i18n::tr("Launch at login"), true, login_item},
+          {std::string(MENU_QUIT), i18n::tr("Quit")},
       },
       [&application](const std::string& id) { on_menu_event(application, id); });
   if (!menu) return util::Error{menu.error()};

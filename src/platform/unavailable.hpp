@@ -4,12 +4,13 @@
 
 #include <memory>
 
+#include "i18n/translate.hpp"
 #include "live/platform.hpp"
 
 namespace imlovar::platform {
 
 inline constexpr std::string_view NO_BACKEND_HINT =
-    "Live transform cannot run in this session: it needs an X11 session.";
+    i18n::tr_later("Live transform cannot run in this session: it needs an X11 session.");
 
 // `config_directory`: where the live-transform setting is still kept.
 std::unique_ptr<live::Platform> make_unavailable_platform(

@@ -1,5 +1,7 @@
 #include "shell/page_bridge.hpp"
 
+#include "i18n/translate.hpp"
+
 namespace imlovar::shell {
 namespace {
 
@@ -51,7 +53,7 @@ constexpr std::string_view BRIDGE_SCRIPT = R"JS((() => {
     }
   };
   const fixed = (value) => ({ value, writable: false, enumerable: false, configurable: false });
-  Object.defineProperty(window, "__IMLOVAR__", fixed(Object.freeze({ label: @LABEL@, invoke, send, listen })));
+  Object.defineProperty(window, "__IMLOVAR__", fixed(Object.freeze({ label: @LABEL@, language: @LANGUAGE@, invoke, send, listen })));
   Object.defineProperty(window, "__IMLOVAR_DISPATCH__", fixed(dispatch));
 })();
 )JS";
@@ -62,6 +64,10 @@ std::string bridge_script(std::string_view label) {
   std::string script(BRIDGE_SCRIPT);
   const std::string placeholder = "@LABEL@";
   script.replace(script.find(placeholder), placeholder.size(), nlohmann::json(label).dump());
+  // The page speaks the host's language, chosen once at start.
+  const std::string language_placeholder = "@LANGUAGE@";
+  script.replace(script.find(language_placeholder), language_placeholder.size(),
+                 nlohmann::json(i18n::language_code(i18n::current_language())).dump());
   return script;
 }
 

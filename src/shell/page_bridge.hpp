@@ -17,7 +17,8 @@ inline constexpr std::string_view MESSAGE_HANDLER = "imlovar";
 // spares both processes a message and the page a promise on every word.
 inline constexpr std::string_view ONE_WAY_HANDLER = "imlovar_send";
 
-// Defines window.__IMLOVAR__ { label, invoke, send, listen } for a window labelled `label`.
+// Defines window.__IMLOVAR__ { label, language, invoke, send, listen } for a window labelled
+// `label`; `language` is the code of the language the host speaks ("en", "uz", "ru").
 std::string bridge_script(std::string_view label);
 
 // The body of the function that delivers one host event to every listener of the page. It is

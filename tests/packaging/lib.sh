@@ -24,7 +24,23 @@ expected_files() {
     if [ -f "$source_dir/packaging/ibus/imlovar.xml.in" ]; then
       echo share/ibus/component/imlovar.xml
     fi
+    local language
+    for language in $(languages "$source_dir"); do
+      echo "share/locale/$language/LC_MESSAGES/imlovar.mo"
+    done
   } | LC_ALL=C sort
+}
+
+# The languages the program is translated into (po/LINGUAS).
+languages() {
+  grep -v '^#' "$1/po/LINGUAS" | grep -v '^$'
+}
+
+# A catalog's translation of an English text: msgstr of MSGID in po/LANGUAGE.po.
+translation_of() {
+  local source_dir=$1 language=$2 msgid=$3
+  msgcat --no-wrap --no-location "$source_dir/po/$language.po" |
+    awk -v want="msgid \"$msgid\"" '$0 == want { getline; print substr($0, 9, length($0) - 9); exit }'
 }
 
 # The value of KEY in the [Desktop Entry] group of FILE.
@@ -70,6 +86,22 @@ check_tree() {
       fail "$key in the desktop entry is '$(desktop_value "$key" "$desktop")', not '$want'"
   done
   [ -n "$(desktop_value Comment "$desktop")" ] || fail "the desktop entry has no Comment"
+  # Every language of the catalogs, in the entry and the metadata, as the catalogs say it.
+  local language key_name text
+  for language in $(languages "$source_dir"); do
+    for key_name in Name GenericName Comment Keywords; do
+      text=$(translation_of "$source_dir" "$language" "$(desktop_value "$key_name" "$desktop")")
+      [ -n "$text" ] || fail "po/$language.po does not translate the entry's $key_name"
+      [ "$(desktop_value "$key_name\[$language\]" "$desktop")" = "$text" ] ||
+        fail "$key_name[$language] in the desktop entry is '$(desktop_value "$key_name\[$language\]" "$desktop")', not '$text'"
+    done
+    [ -s "$prefix/share/locale/$language/LC_MESSAGES/imlovar.mo" ] || fail "no $language catalog"
+    text=$(translation_of "$source_dir" "$language" "Rewrite Uzbek text in the new Latin alphabet as you type")
+    grep -qF "<summary xml:lang=\"$language\">$text</summary>" \
+      "$prefix/share/metainfo/$APP_ID.metainfo.xml" || fail "the metainfo has no $language summary"
+    grep -q "<p xml:lang=\"$language\">" "$prefix/share/metainfo/$APP_ID.metainfo.xml" ||
+      fail "the metainfo has no $language description"
+  done
 
   # The icon the entry names exists at every size the project has, at that size.
   local icon

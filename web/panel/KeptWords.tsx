@@ -1,7 +1,6 @@
 import { useEffect, useState } from "preact/hooks";
+import { t, tf } from "./i18n";
 import { forgetKeptWord, listKeptWords } from "./keptWords";
-
-export const KEPT_LABEL = "Kept as typed:";
 
 /**
  * The words kept as written, each with a button that lets it be converted again. Words are
@@ -20,8 +19,8 @@ export function KeptWords() {
 
   if (words.length === 0) return null;
   return (
-    <section class="kept" aria-label="Words kept as typed">
-      <span class="kept-label">{KEPT_LABEL}</span>
+    <section class="kept" aria-label={t("Words kept as typed")}>
+      <span class="kept-label">{t("Kept as typed:")}</span>
       <ul class="kept-list">
         {words.map((word) => (
           <li class="kept-word" key={word}>
@@ -29,8 +28,8 @@ export function KeptWords() {
             <button
               type="button"
               class="kept-remove"
-              aria-label={`Convert ${word} again`}
-              title="Convert again"
+              aria-label={tf("Convert {word} again", { word })}
+              title={t("Convert again")}
               onClick={() => void forgetKeptWord(word, words).then(setWords)}
             >
               ×

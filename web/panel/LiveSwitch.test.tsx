@@ -211,4 +211,49 @@ describe("LiveSwitch", () => {
     await act(settle);
     expect(shown()).toEqual({ ...OFF, hint: OUTSIDE_HOST_HINT });
   });
+
+  // The tray menu and the shortcut change the state while the panel is hidden.
+  it.each<[string, () => void]>([
+    ["gets the focus", () => window.dispatchEvent(new Event("focus"))],
+    ["is shown again", () => document.dispatchEvent(new Event("visibilitychange"))],
+  ])("reads the state again when the panel %s", async (_, shownAgain) => {
+    await mountWith(false);
+    await act(() => shownAgain());
+    const reads = stub!.callsOf("live_transform_enabled");
+    expect(reads).toHaveLength(2);
+    await answer(reads[1]!, true);
+    expect(shown()).toEqual({ ...ON, hint: null });
+  });
+
+  it("does not read the state while the panel is hidden", async () => {
+    await mountWith(false);
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    try {
+      await act(() => {
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+    } finally {
+      delete (document as { visibilityState?: unknown }).visibilityState;
+    }
+    expect(stub!.callsOf("live_transform_enabled")).toHaveLength(1);
+  });
+
+  it("keeps a click's answer over a state read that was asked for before the click", async () => {
+    await mountWith(false);
+    await act(() => {
+      window.dispatchEvent(new Event("focus"));
+    });
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, true);
+    await answer(stub!.callsOf("live_transform_enabled")[1]!, false);
+    expect(shown()).toEqual({ ...ON, hint: null });
+  });
+
+  it("stops reading the state once unmounted", async () => {
+    await mountWith(true);
+    render(null, root);
+    window.dispatchEvent(new Event("focus"));
+    document.dispatchEvent(new Event("visibilitychange"));
+    expect(stub!.callsOf("live_transform_enabled")).toHaveLength(1);
+  });
 });

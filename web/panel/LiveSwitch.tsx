@@ -1,12 +1,25 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { queryChoiceRemembered, queryLiveTransform, queryPermissionHint, requestLiveTransform } from "./host";
+import { t } from "./i18n";
 
-export const LIVE_LABEL_PREFIX = "Live transform · ";
-export const NOT_REMEMBERED_NOTE = "This choice could not be saved: Imlovar will not remember it.";
+/** Calls `refresh` whenever the panel is shown again or gets the focus. */
+export function onPanelShown(refresh: () => void): () => void {
+  const onVisibility = () => {
+    if (document.visibilityState === "visible") refresh();
+  };
+  window.addEventListener("focus", refresh);
+  document.addEventListener("visibilitychange", onVisibility);
+  return () => {
+    window.removeEventListener("focus", refresh);
+    document.removeEventListener("visibilitychange", onVisibility);
+  };
+}
 
 /**
  * The live row. It always shows the host's last answer, never the state asked
  * for, and never blocks clicks: each click asks for the opposite of what is shown.
+ * The tray menu and the shortcut change the state behind its back, so it asks
+ * again whenever the panel is shown or focused.
  */
 export function LiveSwitch() {
   const [isOn, setIsOn] = useState(false);
@@ -14,13 +27,23 @@ export function LiveSwitch() {
   const [forgotten, setForgotten] = useState(false);
   // Counts the answers applied, so that a hint arriving after a later answer is dropped.
   const answers = useRef(0);
+  // Counts the calls made, so that a state read before a later click is not applied after it.
+  const calls = useRef(0);
 
   useEffect(() => {
-    void queryLiveTransform().then(setIsOn);
+    const refresh = () => {
+      const call = ++calls.current;
+      void queryLiveTransform().then((on) => {
+        if (calls.current === call) setIsOn(on);
+      });
+    };
+    refresh();
+    return onPanelShown(refresh);
   }, []);
 
   const toggle = async () => {
     const wanted = !isOn;
+    ++calls.current;
     const answer = await requestLiveTransform(wanted);
     const applied = ++answers.current;
     setIsOn(answer);
@@ -40,15 +63,15 @@ export function LiveSwitch() {
         type="button"
         role="switch"
         aria-checked={isOn ? "true" : "false"}
-        aria-label="Live transform"
+        aria-label={t("Live transform")}
         class={isOn ? "live-switch live-switch--on" : "live-switch"}
         onClick={toggle}
       >
         <span class="live-knob" />
       </button>
-      <span class="live-label">{LIVE_LABEL_PREFIX + (isOn ? "On" : "Off")}</span>
+      <span class="live-label">{isOn ? t("Live transform · On") : t("Live transform · Off")}</span>
       {hint !== null && <span class="live-hint">{hint}</span>}
-      {forgotten && <span class="live-note">{NOT_REMEMBERED_NOTE}</span>}
+      {forgotten && <span class="live-note">{t("This choice could not be saved: Imlovar will not remember it.")}</span>}
     </div>
   );
 }

@@ -1,11 +1,9 @@
 import { useEffect } from "preact/hooks";
 import { hideOwnWindow } from "./host";
 import { GuardSwitch } from "./GuardSwitch";
+import { t } from "./i18n";
 import { KeptWords } from "./KeptWords";
 import { LiveSwitch } from "./LiveSwitch";
-
-export const HELP_TEXT =
-  "Type anywhere — Uzbek Cyrillic or old-Latin becomes reformed new-Latin as you go. Works in most text fields; password fields and terminals are left alone.";
 
 function onKeyDown(event: KeyboardEvent): void {
   // Escape closes the panel whatever modifiers are held. The event is left to
@@ -23,7 +21,9 @@ export function PanelApp() {
     <main class="app">
       <LiveSwitch />
       <GuardSwitch />
-      <p class="hint">{HELP_TEXT}</p>
+      <p class="hint">{t(
+          "Type anywhere — Uzbek Cyrillic or old-Latin becomes reformed new-Latin as you go. Works in most text fields; password fields and terminals are left alone.",
+        )}</p>
       <KeptWords />
     </main>
   );

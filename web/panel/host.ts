@@ -1,10 +1,13 @@
 // The page's side of the host bridge. The host injects `window.__IMLOVAR__`
 // before any page script runs; in an ordinary browser it is absent.
 import { COMMANDS } from "./contract";
+import { t } from "./i18n";
 
 export interface ImlovarHost {
   /** The label of the window showing this page ("main"). */
   readonly label: string;
+  /** The language the host speaks to the user ("en", "uz", "ru"). */
+  readonly language?: string;
   /** Calls a host command; rejects with the host's refusal text. */
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
   /** Calls a host command without waiting: nothing comes back, not even a refusal. */
@@ -64,7 +67,7 @@ export async function queryChoiceRemembered(): Promise<boolean> {
   }
 }
 
-/** What the panel says after a refused switch when it is not shown by the host. */
+/** What the panel says after a refused switch when it is not shown by the host (in English). */
 export const OUTSIDE_HOST_HINT = "Live transform works only in the Imlovar app.";
 
 /**
@@ -73,7 +76,7 @@ export const OUTSIDE_HOST_HINT = "Live transform works only in the Imlovar app."
  */
 export async function queryPermissionHint(): Promise<string | null> {
   const host = currentHost();
-  if (!host) return OUTSIDE_HOST_HINT;
+  if (!host) return t("Live transform works only in the Imlovar app.");
   try {
     const hint = await host.invoke(COMMANDS.live_transform_hint.name);
     return typeof hint === "string" && hint !== "" ? hint : null;

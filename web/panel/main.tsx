@@ -2,6 +2,7 @@ import { render } from "preact";
 import "./style.css";
 import { loadDictionaries, pageGuard } from "../guard/pageGuard";
 import { isInHost, queryWordGuard } from "./host";
+import { currentLanguage } from "./i18n";
 import { PanelApp } from "./PanelApp";
 import { startTransformResponder } from "./responder";
 
@@ -13,5 +14,6 @@ if (isInHost()) {
   loadDictionaries();
 }
 
+document.documentElement.lang = currentLanguage();
 const root = document.getElementById("root");
 if (root) render(<PanelApp />, root);

@@ -5,13 +5,14 @@
 #include <memory>
 #include <string_view>
 
+#include "i18n/translate.hpp"
 #include "live/platform.hpp"
 
 namespace imlovar::platform::ibus {
 
 // What the panel says when our engine is not the desktop's input source.
 inline constexpr std::string_view PERMISSION_HINT =
-    "Add the Imlovar input source in your desktop's keyboard settings and switch to it.";
+    i18n::tr_later("Add the Imlovar input source in your desktop's keyboard settings and switch to it.");
 
 // An IBus daemon answers at the session's IBus address. Call it before the IBus platform is
 // made (libibus reads the address without a lock).

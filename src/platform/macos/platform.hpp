@@ -5,13 +5,14 @@
 #include <memory>
 #include <string_view>
 
+#include "i18n/translate.hpp"
 #include "live/platform.hpp"
 
 namespace imlovar::platform::macos {
 
 // What the panel says after turning on was refused for want of the Accessibility permission.
 inline constexpr std::string_view PERMISSION_HINT =
-    "Enable Imlovar in System Settings \u2192 Accessibility, then toggle again.";
+    i18n::tr_later("Enable Imlovar in System Settings → Accessibility, then toggle again.");
 
 std::unique_ptr<live::Platform> make_macos_platform();
 

@@ -188,6 +188,14 @@ bool TrayHost::click(const std::string& item, const std::string& label) {
   return false;
 }
 
+std::vector<std::string> TrayHost::labels(const std::string& item) {
+  std::vector<std::string> out;
+  for (const auto& entry : state_->layout(item)) {
+    if (entry.id != 0) out.push_back(entry.label);  // 0 is the root, which has none
+  }
+  return out;
+}
+
 std::optional<int> TrayHost::toggle_state(const std::string& item, const std::string& label) {
   for (const auto& entry : state_->layout(item)) {
     if (entry.label == label) return entry.toggle_state;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace imlovar::e2e {
 
@@ -22,6 +23,8 @@ class TrayHost {
   void forget_items();
   // Sends "clicked" to the menu item labelled `label`; false when there is no such item.
   bool click(const std::string& item, const std::string& label);
+  // The labels of the menu's items, top to bottom.
+  std::vector<std::string> labels(const std::string& item);
   // The toggle state of the item labelled `label` (1 marked, 0 not); absent when not found.
   std::optional<int> toggle_state(const std::string& item, const std::string& label);
 

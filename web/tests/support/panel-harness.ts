@@ -36,6 +36,10 @@ export interface OpenOptions {
   colorScheme?: "light" | "dark";
   /** Device pixels per CSS pixel. */
   scale?: number;
+  /** What the host answers when asked whether the last switch was stored. */
+  remembered?: boolean;
+  /** The browser's language (navigator.languages), as a BCP 47 tag. */
+  locale?: string;
 }
 
 /** Registers the suite's hooks: one server and one browser per file, one fresh context per page. */
@@ -63,11 +67,12 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], hint = HINT, kept = [], colorScheme = "light", scale = 1 } = {}) {
+    async open({ host = true, failing = [], hint = HINT, kept = [], colorScheme = "light", scale = 1, locale = "en-US", remembered = true } = {}) {
       const context = await browser!.newContext({
         viewport: { width: 420, height: 200 },
         colorScheme,
         deviceScaleFactor: scale,
+        locale,
       });
       contexts.push(context);
       const page = await context.newPage();
@@ -80,7 +85,12 @@ export function useHarness(): Harness {
         await page.addInitScript(installStubBridge, {
           held: [LIVE_ENABLED, SET_LIVE],
           failing,
-          answers: { [HINT_COMMAND]: hint, [COMMANDS.word_guard_enabled.name]: true, [COMMANDS.set_word_guard.name]: true },
+          answers: {
+            [HINT_COMMAND]: hint,
+            [COMMANDS.live_transform_remembered.name]: remembered,
+            [COMMANDS.word_guard_enabled.name]: true,
+            [COMMANDS.set_word_guard.name]: true,
+          },
           kept: { list: COMMANDS.kept_words.name, forget: COMMANDS.forget_kept_word.name, words: kept },
         });
       }

@@ -1,0 +1,42 @@
+#include "i18n/translate.hpp"
+
+#include <libintl.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
+
+namespace imlovar::i18n {
+namespace {
+
+std::atomic<Language> chosen{Language::English};
+
+}  // namespace
+
+void start_translations() {
+  const Language language = language_from_environment([](const char* name) { return std::getenv(name); });
+  chosen = language;
+  // gettext ignores LANGUAGE in the "C" locale, which is what a desktop language without its
+  // generated locale gives; C.UTF-8 is always there and lets the catalogs speak.
+  if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C.UTF-8");
+  const char* current = std::setlocale(LC_MESSAGES, nullptr);
+  if (current == nullptr || std::string_view(current) == "C" || std::string_view(current) == "POSIX") {
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+  }
+  // Pin gettext to the language chosen here, so that the page (told the same) and the host agree
+  // whatever variant the desktop named ("uz_UZ@cyrillic" gets the new Latin catalog).
+  setenv("LANGUAGE", std::string(language_code(language)).c_str(), 1);
+  const char* dir = std::getenv("IMLOVAR_LOCALE_DIR");
+  bindtextdomain(TEXT_DOMAIN, dir != nullptr && *dir != '\0' ? dir : IMLOVAR_INSTALLED_LOCALE_DIR);
+  bind_textdomain_codeset(TEXT_DOMAIN, "UTF-8");
+}
+
+Language current_language() { return chosen; }
+
+std::string tr(std::string_view english) {
+  if (english.empty()) return {};
+  const std::string key(english);
+  return dgettext(TEXT_DOMAIN, key.c_str());
+}
+
+}  // namespace imlovar::i18n

@@ -1,0 +1,30 @@
+// The host's texts in the user's language. Write them in English and wrap them:
+//   i18n::tr("Quit")                where the text is shown,
+//   i18n::tr_later("...")           where it is only named (a constant), then tr(name) when shown.
+// po/update.sh finds both; a text with no translation stays English.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "i18n/language.hpp"
+
+namespace imlovar::i18n {
+
+inline constexpr const char* TEXT_DOMAIN = "imlovar";
+
+// Chooses the language from the environment and binds the catalogs, from IMLOVAR_LOCALE_DIR
+// when it is set (the build tree's), else from the installed locale folder. Call once at start,
+// before any window or thread exists (it may set the process's locale and LANGUAGE).
+void start_translations();
+
+// The language chosen by start_translations (English before it).
+Language current_language();
+
+// `english` in the chosen language; `english` itself when the catalog has no translation.
+std::string tr(std::string_view english);
+
+// Marks a text for the catalogs without translating it.
+constexpr std::string_view tr_later(std::string_view english) { return english; }
+
+}  // namespace imlovar::i18n
