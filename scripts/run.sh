@@ -3,4 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-exec build/imlovar
+# The build tree's own catalogs, so that it speaks the desktop's language before it is installed.
+IMLOVAR_LOCALE_DIR=${IMLOVAR_LOCALE_DIR:-$PWD/build/locale} exec build/imlovar

@@ -5,11 +5,26 @@
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 
 namespace imlovar::i18n {
 namespace {
 
 std::atomic<Language> chosen{Language::English};
+
+// The catalogs beside the program (<prefix>/bin/imlovar → <prefix>/share/locale) wherever the
+// tree was installed (a package under /usr, `cmake --install` into ~/.local), else the folder
+// of the configured prefix. IMLOVAR_LOCALE_DIR wins: a build-tree run names its own.
+std::string locale_dir() {
+  if (const char* dir = std::getenv("IMLOVAR_LOCALE_DIR"); dir != nullptr && *dir != '\0') return dir;
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    auto beside = program.parent_path().parent_path() / "share" / "locale";
+    if (std::filesystem::is_directory(beside, error)) return beside.string();
+  }
+  return IMLOVAR_INSTALLED_LOCALE_DIR;
+}
 
 }  // namespace
 
@@ -26,8 +41,7 @@ void start_translations() {
   // Pin gettext to the language chosen here, so that the page (told the same) and the host agree
   // whatever variant the desktop named ("uz_UZ@cyrillic" gets the new Latin catalog).
   setenv("LANGUAGE", std::string(language_code(language)).c_str(), 1);
-  const char* dir = std::getenv("IMLOVAR_LOCALE_DIR");
-  bindtextdomain(TEXT_DOMAIN, dir != nullptr && *dir != '\0' ? dir : IMLOVAR_INSTALLED_LOCALE_DIR);
+  bindtextdomain(TEXT_DOMAIN, locale_dir().c_str());
   bind_textdomain_codeset(TEXT_DOMAIN, "UTF-8");
 }
 

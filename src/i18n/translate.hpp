@@ -14,7 +14,8 @@ namespace imlovar::i18n {
 inline constexpr const char* TEXT_DOMAIN = "imlovar";
 
 // Chooses the language from the environment and binds the catalogs, from IMLOVAR_LOCALE_DIR
-// when it is set (the build tree's), else from the installed locale folder. Call once at start,
+// when it is set (the build tree's), else from share/locale beside the program's prefix, else
+// from the configured prefix's locale folder. Call once at start,
 // before any window or thread exists (it may set the process's locale and LANGUAGE).
 void start_translations();
 

@@ -40,7 +40,7 @@ languages() {
 translation_of() {
   local source_dir=$1 language=$2 msgid=$3
   msgcat --no-wrap --no-location "$source_dir/po/$language.po" |
-    awk -v want="msgid \"$msgid\"" '$0 == want { getline; print substr($0, 9, length($0) - 9); exit }'
+    awk -v want="msgid \"$msgid\"" '!done && $0 == want { getline; print substr($0, 9, length($0) - 9); done = 1 }'
 }
 
 # The value of KEY in the [Desktop Entry] group of FILE.

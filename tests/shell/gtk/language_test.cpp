@@ -56,6 +56,10 @@ struct LanguageCase {
   std::string help_start;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+  *out << "LANG=" << c.lang << " LANGUAGE=" << (c.language != nullptr ? c.language : "");
+}
+
 class InTheDesktopsLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(InTheDesktopsLanguage, TheTrayMenuAndThePanelSpeakIt) {
