@@ -10,11 +10,15 @@
 
 namespace imlovar::live {
 
+// The terminator of a word ended by a key the backend holds (Return, Enter, Tab): nothing is
+// typed after the word yet, and the key itself goes on once the word is replaced.
+inline constexpr char32_t HELD_KEY_TERMINATOR = 0;
+
 // A word as typed, without its terminator; `text` is never empty.
 struct FinishedWord {
   std::string text;            // UTF-8
   std::size_t char_count = 0;  // Unicode scalar values in `text`
-  char32_t terminator = U' ';  // U+0020 or one of ".,!?;:"
+  char32_t terminator = U' ';  // U+0020, one of ".,!?;:", or HELD_KEY_TERMINATOR
 
   bool operator==(const FinishedWord&) const = default;
 };

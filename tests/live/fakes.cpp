@@ -84,7 +84,7 @@ KeyboardSource::RunResult FakeKeyboardSource::run(KeySink& sink,
     auto key = std::move(feed.queue_.front());
     feed.queue_.pop_front();
     lock.unlock();
-    sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text});
+    sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text, key.holder});
     lock.lock();
     ++feed.handled_;
     feed.changed_.notify_all();

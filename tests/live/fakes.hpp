@@ -42,6 +42,7 @@ struct ScriptedKey {
   std::u32string text;
   bool command = false;
   bool control = false;
+  KeyHolder* holder = nullptr;
 };
 ScriptedKey typed(std::u32string text);
 ScriptedKey pressed(std::int64_t key_code);
