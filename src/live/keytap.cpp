@@ -63,6 +63,14 @@ void tap_thread(AppHandle app, std::shared_ptr<KeyboardSource> source,
   report->ended();
 }
 
+// Return, keypad Enter and Tab end a word when the backend can hold them, with or without Shift
+// or Control; with a Command-like modifier they are shortcuts.
+bool ends_word_when_held(const KeyEvent& event) {
+  if (event.command) return false;
+  return event.key_code == key::RETURN || event.key_code == key::KEYPAD_ENTER ||
+         event.key_code == key::TAB;
+}
+
 }  // namespace
 
 TapCallback::TapCallback(AppHandle app) : app_(std::move(app)), platform_(app_->platform()) {}
@@ -78,7 +86,12 @@ void TapCallback::on_key(const KeyEvent& event) {
 
 void TapCallback::handle(const KeyEvent& event) {
   if (is_blocked(platform_.queries(), platform_.blocked_app_ids())) return;
-  const auto key = classify(event.key_code, event.command, event.control, event.text);
+  auto key = classify(event.key_code, event.command, event.control, event.text);
+  // Where the backend can hold it, Return, Enter or Tab ends the word like a space does, and
+  // acts once the word is replaced.
+  if (event.holder != nullptr && ends_word_when_held(event)) {
+    key = KeyClass::WordEnd(HELD_KEY_TERMINATOR);
+  }
   const auto generation = GENERATION.fetch_add(1);  // the count before this key
   if (undo_ && settle_undo(key)) return;
   if (key.kind() == KeyClass::Kind::Backspace && start_undo(generation)) return;
@@ -87,7 +100,10 @@ void TapCallback::handle(const KeyEvent& event) {
   ended_word_first_key_ = word_first_key_;
   // What the application holds of the word is not known for sure: erasing it could take a
   // character that is not part of it.
-  if (!word_uncertain_) on_word(app_, std::move(*word));
+  if (word_uncertain_) return;
+  std::shared_ptr<HeldKey> held;
+  if (word->terminator == HELD_KEY_TERMINATOR) held = event.holder->hold();
+  on_word(app_, std::move(*word), std::move(held));
 }
 
 void TapCallback::on_key_uncertain(std::size_t keys_ago) {

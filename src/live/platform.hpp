@@ -2,6 +2,7 @@
 // (src/platform/<name>), chosen by src/platform's factory. Nothing here names a platform type.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,26 @@ enum Code : std::int64_t {
 };
 }  // namespace key
 
+// A key that the backend keeps from the application for a moment: Return, Enter or Tab that
+// ended a word, held so that the word is replaced before the key acts (sends a chat message,
+// moves the focus). Dropping the last reference lets the key go on; the backend also lets it go
+// by itself after HELD_KEY_LIMIT, and before any later key.
+class HeldKey {
+ public:
+  virtual ~HeldKey() = default;
+};
+
+inline constexpr std::chrono::milliseconds HELD_KEY_LIMIT{50};
+
+// Offered with a key that the backend sees before the application and can hold.
+class KeyHolder {
+ public:
+  virtual ~KeyHolder() = default;
+  // Keeps the key being delivered from the application; on the delivering thread, during
+  // `on_key` only.
+  virtual std::shared_ptr<HeldKey> hold() = 0;
+};
+
 // One key press as the keyboard source saw it. The backend's own synthetic events never reach
 // the sink: each backend recognises and drops them itself.
 struct KeyEvent {
@@ -45,6 +66,7 @@ struct KeyEvent {
   bool command = false;       // a Command-like modifier is held (Super or Alt on Linux)
   bool control = false;
   std::u32string_view text;  // what the key produced under the active layout; may be empty
+  KeyHolder* holder = nullptr;  // set when the key can be held (Return, Enter, Tab)
 };
 
 // Receives the source's key presses, one thread at a time (the source's).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "live/word_buffer.hpp"
 #include "util/utf.hpp"
 
 namespace imlovar::live {
@@ -33,6 +34,10 @@ bool replace_word(EventPoster& poster, std::size_t erase_count, std::string_view
                   char32_t terminator, const std::function<bool()>& word_is_current,
                   const OnPosting& on_posting) {
   std::string replacement = util::utf::valid_utf8(output);
+  // A held key is not in the text yet: only the word's characters go.
+  if (terminator == HELD_KEY_TERMINATOR) {
+    return post_edit(poster, erase_count, replacement, word_is_current, on_posting);
+  }
   util::utf::append_utf8(replacement, terminator);
   // The characters of the word, and the terminator typed after it.
   return post_edit(poster, erase_count + 1, replacement, word_is_current, on_posting);

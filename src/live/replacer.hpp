@@ -13,7 +13,7 @@ namespace imlovar::live {
 using OnPosting = std::function<void()>;
 
 // Erases `erase_count` characters plus the terminator already typed after them, then types
-// `output` and `terminator`. All or nothing: when any event cannot be made, nothing is posted
+// `output` and `terminator` (a word ended by a held key has neither to erase nor to type). All or nothing: when any event cannot be made, nothing is posted
 // and the word stays as typed. `word_is_current` is asked once every key typed before the burst
 // has been seen, and again as the events go out; when it says no (the user typed on), nothing is
 // posted, so the burst never erases a newer key. True when the replacement was posted.

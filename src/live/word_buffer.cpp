@@ -22,12 +22,17 @@ std::optional<FinishedWord> WordBuffer::push(KeyClass key) {
       if (!text_.empty()) text_.resize(text_.size() - util::utf::last_scalar_size(text_));
       return std::nullopt;
     case KeyClass::Kind::WordEnd: {
-      last_end_ = key.scalar() == U' ' ? 0 : key.scalar();
-      if (text_.empty()) return std::nullopt;
+      // A held key (Return, Tab) ends the word and, like a reset, starts a new line or field.
+      const bool held = key.scalar() == HELD_KEY_TERMINATOR;
+      last_end_ = key.scalar() == U' ' || held ? 0 : key.scalar();
+      if (text_.empty()) {
+        if (held) fresh_ = true;
+        return std::nullopt;
+      }
       FinishedWord word{std::move(text_), 0, key.scalar(), word_after_, word_fresh_};
       text_ = std::string();  // a moved-from string is only valid-but-unspecified
       word.char_count = util::utf::scalar_count(word.text);
-      fresh_ = false;
+      fresh_ = held;
       return word;
     }
     case KeyClass::Kind::Reset:

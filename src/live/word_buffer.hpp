@@ -10,11 +10,15 @@
 
 namespace imlovar::live {
 
+// The terminator of a word ended by a key the backend holds (Return, Enter, Tab): nothing is
+// typed after the word yet, and the key itself goes on once the word is replaced.
+inline constexpr char32_t HELD_KEY_TERMINATOR = 0;
+
 // A word as typed, without its terminator; `text` is never empty.
 struct FinishedWord {
   std::string text;            // UTF-8
   std::size_t char_count = 0;  // Unicode scalar values in `text`
-  char32_t terminator = U' ';  // U+0020 or one of ".,!?;:"
+  char32_t terminator = U' ';  // U+0020, one of ".,!?;:", or HELD_KEY_TERMINATOR
   // What came right before the word, for the page's word guard: the punctuation that ended the
   // previous word when nothing came between ("mail.ru", "10:30"), else 0; and whether this is
   // the first word since the buffer was reset (Return, Tab, a new field).

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "live/app.hpp"
+#include "live/platform.hpp"
 #include "live/word_buffer.hpp"
 
 namespace imlovar::live {
@@ -23,8 +25,10 @@ inline std::atomic<std::uint64_t> GENERATION{0};
 inline constexpr std::size_t MAX_REPLACED_WORD_CHARS = 100;
 
 // Hands a finished word to a detached word task on the runtime; returns at once. Words longer
-// than MAX_REPLACED_WORD_CHARS and words the user keeps as written are dropped here.
-void on_word(const AppHandle& app, FinishedWord word);
+// than MAX_REPLACED_WORD_CHARS and words the user keeps as written are dropped here. `held` is
+// the key that ended the word when the backend holds it: it goes on once the word is replaced or
+// left as typed.
+void on_word(const AppHandle& app, FinishedWord word, std::shared_ptr<HeldKey> held = nullptr);
 
 // From now on `word` is left as typed: it joins the kept words, which are stored on the runtime.
 void keep_word(const AppHandle& app, const std::string& word);

@@ -93,7 +93,7 @@ KeyboardSource::RunResult FakeKeyboardSource::run(KeySink& sink,
     if (key.uncertain_keys_ago) {
       sink.on_key_uncertain(*key.uncertain_keys_ago);
     } else {
-      sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text});
+      sink.on_key(KeyEvent{key.key_code, key.command, key.control, key.text, key.holder});
     }
     lock.lock();
     ++feed.handled_;

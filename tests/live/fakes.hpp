@@ -44,6 +44,7 @@ struct ScriptedKey {
   bool control = false;
   // Not a key: the source says the key this many keys back may read differently now.
   std::optional<std::size_t> uncertain_keys_ago;
+  KeyHolder* holder = nullptr;
 };
 ScriptedKey typed(std::u32string text);
 ScriptedKey pressed(std::int64_t key_code);

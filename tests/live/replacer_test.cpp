@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Words, ReplaceWordTest,
                                            ReplaceCase{"EmptyOutputTypesOnlyTheTerminator", 3, "",
                                                        U',', then(backspaces(4), text_event(","))},
                                            ReplaceCase{"NonBmpIsOneBackspace", 2, "a😀", U' ',
-                                                       then(backspaces(3), text_event("a😀 "))}),
+                                                       then(backspaces(3), text_event("a😀 "))},
+                                           // The held key is typed by its backend afterwards.
+                                           ReplaceCase{"HeldKeyLeavesOnlyTheWord", 6, "rahmat",
+                                                       HELD_KEY_TERMINATOR,
+                                                       then(backspaces(6), text_event("rahmat"))}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceWord, LongOutputGoesOutInOneEvent) {

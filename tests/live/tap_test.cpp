@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <asio/thread_pool.hpp>
+#include <thread>
 
 #include "fakes.hpp"
 #include "live/guard.hpp"
@@ -92,6 +93,73 @@ INSTANTIATE_TEST_SUITE_P(Keys, UncertainAfterTheWordTest,
                          ::testing::Values(UncertainCase{"TheTerminator", 0, 1}, UncertainCase{"ALetter", 2, 1},
                                            UncertainCase{"TheWordBefore", 3, 0}, UncertainCase{"NoSuchKey", 99, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A backend's offer to hold a key: counts the holds and sees whether the last is still held.
+class FakeHolder final : public KeyHolder {
+ public:
+  std::shared_ptr<HeldKey> hold() override {
+    auto held = std::make_shared<HeldKey>();
+    last_ = held;
+    ++holds_;
+    return held;
+  }
+  int holds() const { return holds_; }
+  bool holding() const { return !last_.expired(); }
+
+ private:
+  int holds_ = 0;
+  std::weak_ptr<HeldKey> last_;
+};
+
+fakes::ScriptedKey held(std::int64_t key_code, KeyHolder& holder, bool command = false) {
+  auto key = fakes::pressed(key_code);
+  key.holder = &holder;
+  key.command = command;
+  return key;
+}
+
+// Where the backend can hold them, Return, Enter and Tab end the word; the key is held while the
+// word's task runs and let go when it ends (here: the page never answers).
+TEST_F(TapTest, AHoldableKeyEndsTheWordAndIsHeldUntilItsTaskEnds) {
+  start();
+  for (const auto code : {key::RETURN, key::KEYPAD_ENTER, key::TAB}) {
+    SCOPED_TRACE(code);
+    FakeHolder holder;
+    ASSERT_TRUE(keys().type(U"раҳмат"));
+    ASSERT_TRUE(keys().press(held(code, holder)));
+    EXPECT_EQ(holder.holds(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + fakes::HANG_GUARD;
+    while (holder.holding() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(holder.holding());
+  }
+  EXPECT_THAT(words(3), ElementsAre(word_is("раҳмат"), word_is("раҳмат"), word_is("раҳмат")));
+}
+
+TEST_F(TapTest, AHoldableKeyIsNotHeldWithoutAWordOrAsAShortcut) {
+  start();
+  FakeHolder holder;
+  ASSERT_TRUE(keys().press(held(key::RETURN, holder)));  // nothing typed before it
+  ASSERT_TRUE(keys().type(U"choy "));
+  ASSERT_TRUE(keys().press(held(key::RETURN, holder)));  // the word already ended
+  ASSERT_TRUE(keys().type(U"non"));
+  ASSERT_TRUE(keys().press(held(key::RETURN, holder, /*command=*/true)));  // a shortcut: resets
+  ASSERT_TRUE(keys().type(U" "));
+  EXPECT_EQ(holder.holds(), 0);
+  EXPECT_THAT(words(1), ElementsAre(word_is("choy")));
+}
+
+TEST_F(TapTest, AHeldKeyEndingAKeptWordGoesOnAtOnce) {
+  app_->live_mode().kept_words().add("check");
+  start();
+  FakeHolder holder;
+  ASSERT_TRUE(keys().type(U"check"));
+  ASSERT_TRUE(keys().press(held(key::RETURN, holder)));
+  EXPECT_EQ(holder.holds(), 1);
+  EXPECT_FALSE(holder.holding());  // let go before the key was answered
+  EXPECT_TRUE(app_->requests().empty());
+}
 
 struct BlockCase {
   const char* name;

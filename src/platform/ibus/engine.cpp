@@ -19,8 +19,9 @@ ImlovarEngine* self(IBusEngine* engine) { return reinterpret_cast<ImlovarEngine*
 IBusEngineClass* parent_class() { return IBUS_ENGINE_CLASS(imlovar_engine_parent_class); }
 
 gboolean process_key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) {
-  if (auto* host = self(engine)->host) host->key_event(engine, keyval, keycode, state);
-  return FALSE;  // never swallowed: the client handles every key itself
+  auto* host = self(engine)->host;
+  // Only a key held until its word is replaced is kept back; it is forwarded later.
+  return host != nullptr && host->key_event(engine, keyval, keycode, state) ? TRUE : FALSE;
 }
 
 void focus_in(IBusEngine* engine) {

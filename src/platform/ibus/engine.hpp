@@ -10,8 +10,8 @@ namespace imlovar::platform::ibus {
 class EngineHost {
  public:
   virtual ~EngineHost() = default;
-  // A key of the focused field; the engine always lets it through.
-  virtual void key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) = 0;
+  // A key of the focused field; true when the engine keeps it from the client (for now).
+  virtual bool key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) = 0;
   // The engine got or lost an input field (focus in/out, enable/disable) or the client reset
   // it (the cursor moved or the text changed under the client's own hand).
   virtual void focus_in(IBusEngine* engine) = 0;

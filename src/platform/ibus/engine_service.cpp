@@ -33,7 +33,52 @@ bool is_secure(guint purpose) {
   return purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
 }
 
+// Keys that may be held until the word they end is replaced.
+bool is_holdable(guint keyval) {
+  return keyval == IBUS_KEY_Return || keyval == IBUS_KEY_KP_Enter || keyval == IBUS_KEY_Tab ||
+         keyval == IBUS_KEY_ISO_Left_Tab;
+}
+
 }  // namespace
+
+// The hold of one key, owned by its word's task; dropping it lets the key go on the IBus thread.
+class EngineService::HeldKeyHandle final : public live::HeldKey {
+ public:
+  HeldKeyHandle(std::weak_ptr<EngineService> service, std::uint64_t serial)
+      : service_(std::move(service)), serial_(serial) {}
+  ~HeldKeyHandle() override {
+    const auto service = service_.lock();
+    if (!service) return;
+    service->thread_.post([weak = service_, serial = serial_] {
+      if (const auto alive = weak.lock()) alive->let_go(serial);
+    });
+  }
+
+ private:
+  std::weak_ptr<EngineService> service_;
+  std::uint64_t serial_;
+};
+
+// Offered with a holdable key while it is delivered; tells afterwards whether the sink kept it.
+class EngineService::KeyHold final : public live::KeyHolder {
+ public:
+  KeyHold(std::weak_ptr<EngineService> service, std::uint64_t serial)
+      : service_(std::move(service)), serial_(serial) {}
+
+  std::shared_ptr<live::HeldKey> hold() override {
+    auto handle = std::make_shared<HeldKeyHandle>(service_, serial_);
+    taken_ = handle;
+    return handle;
+  }
+  // Still held once the sink returned: dropped at once, it goes through as if never held.
+  bool held() const { return !taken_.expired(); }
+  std::uint64_t serial() const { return serial_; }
+
+ private:
+  std::weak_ptr<EngineService> service_;
+  std::uint64_t serial_;
+  std::weak_ptr<HeldKeyHandle> taken_;
+};
 
 // One replacement on its way from a worker thread to the IBus thread and back.
 struct EngineService::Replacement {
@@ -226,6 +271,7 @@ void EngineService::drop_factory() {
 }
 
 void EngineService::disconnect_all() {
+  let_go_held();
   end_waiting();
   g_cancellable_cancel(cancellable_);
   drop_factory();
@@ -266,19 +312,74 @@ IBusEngine* EngineService::create_engine(const gchar* name) {
   return engine;
 }
 
-void EngineService::key_event(IBusEngine* engine, guint keyval, guint /*keycode*/, guint state) {
+bool EngineService::key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) {
+  // The release of a held key waits with it, so that the client sees both in order.
+  if (held_ && held_->engine == engine && held_->keyval == keyval &&
+      (state & IBUS_RELEASE_MASK) != 0) {
+    held_->release_held = true;
+    return true;
+  }
+  let_go_held();  // any other key comes after the held one, never before it
   if (engine != focused_) focus_in(engine);  // a key only ever comes from the focused field
   const auto key = translate_key(keyval, state);
-  if (!key) return;
+  if (!key) return false;
   last_key_field_ = field_;
   end_waiting();  // the user typed on: the word waiting for its client is no longer the last
-  const auto event = key->event();
+  auto event = key->event();
+  KeyHold hold(weak_from_this(), ++next_held_);
+  if (is_holdable(keyval)) event.holder = &hold;
+  {
+    const std::lock_guard lock(sink_mutex_);
+    if (sink_ != nullptr) sink_->on_key(event);
+  }
+  if (hold.held()) {
+    // Not in the field yet: what was typed still ends with the word.
+    held_ = HeldKeyEvent{engine, keyval, keycode, state, false, hold.serial()};
+    held_timer_.reset(g_timeout_source_new(static_cast<guint>(live::HELD_KEY_LIMIT.count())));
+    g_source_set_callback(held_timer_.get(), held_key_timeout, this, nullptr);
+    g_source_attach(held_timer_.get(), g_main_context_get_thread_default());
+    return true;
+  }
   field_text_.key(live::classify(event.key_code, event.command, event.control, event.text));
-  const std::lock_guard lock(sink_mutex_);
-  if (sink_ != nullptr) sink_->on_key(event);
+  return false;
+}
+
+void EngineService::let_go(std::uint64_t serial) {
+  if (held_ && held_->serial == serial) let_go_held();
+}
+
+void EngineService::let_go_held() {
+  if (!held_) return;
+  const HeldKeyEvent key = *held_;
+  held_.reset();
+  if (held_timer_) {
+    g_source_destroy(held_timer_.get());
+    held_timer_.reset();
+  }
+  if (engines_.contains(key.engine)) {
+    ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
+    if (key.release_held) {
+      ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode,
+                                    key.state | IBUS_RELEASE_MASK);
+    }
+  }
+  // The key acts in the client now (a chat box sends and empties itself, Tab moves the focus):
+  // nothing typed before it can be edited any more, and a replacement still due is refused.
+  ++field_;
+  field_text_.reset();
+  publish();
+  retry_waiting();
+}
+
+gboolean EngineService::held_key_timeout(gpointer self) {
+  auto* service = static_cast<EngineService*>(self);
+  service->held_timer_.reset();  // the source ends as this returns
+  service->let_go_held();
+  return G_SOURCE_REMOVE;
 }
 
 void EngineService::focus_in(IBusEngine* engine) {
+  let_go_held();
   focused_ = engine;
   ++field_;
   field_text_.reset();
@@ -287,6 +388,7 @@ void EngineService::focus_in(IBusEngine* engine) {
 }
 
 void EngineService::focus_out(IBusEngine* engine) {
+  if (held_ && held_->engine == engine) let_go_held();
   if (engine != focused_) return;
   focused_ = nullptr;
   ++field_;
@@ -296,6 +398,7 @@ void EngineService::focus_out(IBusEngine* engine) {
 }
 
 void EngineService::field_reset(IBusEngine* engine) {
+  if (held_ && held_->engine == engine) let_go_held();
   if (engine != focused_) return;
   ++field_;
   field_text_.reset();
@@ -322,6 +425,7 @@ void EngineService::surrounding_text(IBusEngine* engine, IBusText* text, guint c
 
 void EngineService::engine_gone(IBusEngine* engine) {
   engines_.erase(engine);
+  if (held_ && held_->engine == engine) let_go_held();  // no client left: nothing is forwarded
   focus_out(engine);
 }
 

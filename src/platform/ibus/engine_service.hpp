@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -28,7 +29,8 @@
 
 namespace imlovar::platform::ibus {
 
-class EngineService final : private EngineHost {
+class EngineService final : private EngineHost,
+                            public std::enable_shared_from_this<EngineService> {
  public:
   struct Status {
     bool connected = false;   // the IBus bus answers
@@ -78,7 +80,19 @@ class EngineService final : private EngineHost {
 
  private:
   struct Replacement;
+  class KeyHold;
+  class HeldKeyHandle;
   enum class Attempt { Made, Refused, Wait };
+
+  // A key answered as handled, forwarded to its client once let go.
+  struct HeldKeyEvent {
+    IBusEngine* engine = nullptr;
+    guint keyval = 0;
+    guint keycode = 0;
+    guint state = 0;
+    bool release_held = false;  // its release came meanwhile and was kept back too
+    std::uint64_t serial = 0;
+  };
 
   // IBus thread only.
   void connect();
@@ -96,9 +110,12 @@ class EngineService final : private EngineHost {
   void end_waiting();
   static gboolean waiting_tick(gpointer self);
   void disconnect_all();
+  void let_go(std::uint64_t serial);
+  void let_go_held();
+  static gboolean held_key_timeout(gpointer self);
 
   // EngineHost, IBus thread.
-  void key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) override;
+  bool key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) override;
   void focus_in(IBusEngine* engine) override;
   void focus_out(IBusEngine* engine) override;
   void field_reset(IBusEngine* engine) override;
@@ -126,6 +143,10 @@ class EngineService final : private EngineHost {
   std::shared_ptr<Replacement> waiting_;
   std::chrono::steady_clock::time_point waiting_until_;
   util::GSourcePtr waiting_timer_;
+  // Return, Enter or Tab kept back until its word is replaced, and what lets it go in time.
+  std::optional<HeldKeyEvent> held_;
+  util::GSourcePtr held_timer_;
+  std::uint64_t next_held_ = 0;
   bool registered_ = false;
   bool global_is_ours_ = false;
 

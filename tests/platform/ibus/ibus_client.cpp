@@ -82,9 +82,14 @@ std::string Field::text() const {
 }
 
 // What a toolkit does with a key the engine let through: text keys insert their character,
-// BackSpace erases one, shortcuts and other keys leave the text alone.
+// BackSpace erases one, Return sends in a chat box, shortcuts and other keys leave the text
+// alone.
 void Field::apply_key(guint keyval, guint state) {
-  if (keyval == IBUS_KEY_BackSpace) {
+  if (keyval == IBUS_KEY_Return && sends_on_return_) {
+    edits_.push_back("send " + text());
+    text_.clear();
+    cursor_ = 0;
+  } else if (keyval == IBUS_KEY_BackSpace) {
     erase_before_cursor();
   } else if ((state & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK)) == 0) {
     const gunichar c = ibus_keyval_to_unicode(keyval);

@@ -47,6 +47,9 @@ class Field {
   // IBus module hands them back to its event queue); `release_keys` applies them.
   void hold_keys();
   void release_keys();
+  // From now on Return sends the text and empties the field, as a chat box does ("send <text>"
+  // in the edits).
+  void send_on_return() { sends_on_return_ = true; }
   // The field's text (the cursor at its end), reported to the engine.
   void set_text(std::u32string_view text);
   // UTF-8.
@@ -54,7 +57,8 @@ class Field {
   // How many reports of the surrounding text the client sent.
   int reports() const { return reports_; }
 
-  // "delete <offset> <count>", "commit <text>", "forward <keyval> press|release", in order.
+  // "delete <offset> <count>", "commit <text>", "forward <keyval> press|release",
+  // "send <text>", in order.
   const std::vector<std::string>& edits() const { return edits_; }
 
  private:
@@ -73,6 +77,7 @@ class Field {
   std::u32string text_;
   std::size_t cursor_ = 0;
   bool holding_ = false;
+  bool sends_on_return_ = false;
   std::deque<std::pair<guint, guint>> held_;
   int reports_ = 0;
   std::vector<std::string> edits_;

@@ -11,7 +11,8 @@ const std::map<std::string, std::string>& spellings() {
       {"ish", "iş"},          {"шаҳар", "şahar"},    {"китоб", "kitob"},  {"ўзбек", "özbek"},
       {"қишлоқ", "qişloq"},   {"ғишт", "ğişt"},      {"яхши", "yaxşi"},   {"чироқ", "çiroq"},
       {"сув", "suv"},         {"нон", "non"},        {"дарё", "daryo"},   {"тоғ", "toğ"},
-      {"Тошкент", "Toşkent"}, {"уй", "uy"},        {"choyxona", "çoyxona"},
+      {"Тошкент", "Toşkent"}, {"уй", "uy"},        {"choyxona", "çoyxona"}, {"раҳмат", "rahmat"},
+      {"o'zbekcha", "özbekça"},
   };
   return table;
 }

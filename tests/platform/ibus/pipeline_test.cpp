@@ -3,7 +3,9 @@
 // a stand-in page answers with the engine's spellings, and the fields' text is read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <string>
 #include <vector>
@@ -161,6 +163,148 @@ TEST_F(PipelineTest, AClientKeysBehindGetsTheWordReplacedOnceItHasCaughtUp) {
   EXPECT_TRUE(field.edits().empty());
   field.release_keys();
   EXPECT_TRUE(pump_until([&] { return field.text() == "Bu şahar "; })) << field.text();
+}
+
+std::string forwarded(guint keyval, const char* how) {
+  return "forward " + std::to_string(keyval) + " " + how;
+}
+
+// Return, Enter and Tab end a word as a space does where the engine sees them first: the key is
+// kept back, the word replaced, and then the same key goes on, once, as if it had come straight
+// through (a chat box sends the converted word).
+TEST_F(PipelineTest, AWordEndedByReturnEnterOrTabIsReplacedBeforeTheKeyActs) {
+  struct Case {
+    const char* name;
+    guint keyval;
+    guint state;
+  };
+  const Case cases[] = {
+      {"Return", IBUS_KEY_Return, 0},
+      {"Shift+Return", IBUS_KEY_Return, IBUS_SHIFT_MASK},
+      {"Ctrl+Return", IBUS_KEY_Return, IBUS_CONTROL_MASK},
+      {"keypad Enter", IBUS_KEY_KP_Enter, 0},
+      {"Tab", IBUS_KEY_Tab, 0},
+      {"Shift+Tab", IBUS_KEY_ISO_Left_Tab, IBUS_SHIFT_MASK},
+  };
+  for (const guint capabilities : {SURROUNDING, PLAIN}) {
+    Pipeline pipeline(make_ibus_platform());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (capabilities == PLAIN ? ", no surrounding text" : ""));
+      Field& field = focused_field(pipeline, capabilities);
+      field.send_on_return();
+      field.type(U"раҳмат");
+      EXPECT_TRUE(field.press(c.keyval, c.state));  // kept back
+      const auto pressed = forwarded(c.keyval, "press");
+      ASSERT_TRUE(pump_until([&] {
+        return std::find(field.edits().begin(), field.edits().end(), pressed) !=
+               field.edits().end();
+      })) << field.text() << " after " << ::testing::PrintToString(field.edits());
+      pump_for(100ms);  // nothing more is to come
+      const auto& edits = field.edits();
+      // The word's replacement, then the key, once. (Its release is forwarded after it when it
+      // came while the key was held, and goes straight through otherwise.)
+      const auto press_at = std::find(edits.begin(), edits.end(), pressed);
+      EXPECT_EQ(std::count(edits.begin(), edits.end(), pressed), 1);
+      EXPECT_NE(std::find(edits.begin(), press_at, std::string("commit rahmat")), press_at);
+      if (c.keyval == IBUS_KEY_Return && c.state == 0) {
+        EXPECT_EQ(*std::next(press_at), "send rahmat");
+        EXPECT_EQ(field.text(), "");
+      } else if (c.keyval != IBUS_KEY_Return) {
+        EXPECT_EQ(field.text(), "rahmat");
+      }
+      field.blur();
+    }
+  }
+}
+
+TEST_F(PipelineTest, ReturnWithNoWordBeforeItGoesStraightThrough) {
+  Pipeline pipeline(make_ibus_platform());
+  Field& field = focused_field(pipeline, SURROUNDING);
+  field.send_on_return();
+  ASSERT_TRUE(types_into(field, U"choy ", "çoy "));
+  const auto before = field.edits().size();
+  EXPECT_FALSE(field.press(IBUS_KEY_Return));  // not kept back: applied at once
+  EXPECT_EQ(field.edits().size(), before + 1);
+  EXPECT_EQ(field.edits().back(), "send çoy ");
+  // A word the page leaves alone: the key is let go without an edit.
+  field.type(U"kitob");
+  field.press(IBUS_KEY_Return);
+  ASSERT_TRUE(pump_until([&] { return field.edits().back() == "send kitob"; }));
+  EXPECT_EQ(std::count_if(field.edits().begin(), field.edits().end(),
+                          [](const std::string& e) { return e.starts_with("commit"); }),
+            1);
+  pump_for(100ms);
+  EXPECT_EQ(field.text(), "");
+}
+
+// The key is never kept back for long: a page that has not answered finds the key gone on and
+// the word sent as typed, and its late answer edits nothing.
+TEST_F(PipelineTest, ASlowPageLetsTheHeldKeyGoAndLeavesTheWord) {
+  std::promise<void> key_went_on;
+  auto answer_now = key_went_on.get_future().share();
+  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
+    answer_now.wait();
+    return std::optional<std::string>(testing::spelling_of(word));
+  });
+  Field& field = focused_field(pipeline, SURROUNDING);
+  field.send_on_return();
+  field.type(U"раҳмат");
+  EXPECT_TRUE(field.press(IBUS_KEY_Return));
+  // Let go by the engine's own limit while the page still says nothing.
+  ASSERT_TRUE(pump_until([&] { return field.edits().size() == 3; }));
+  key_went_on.set_value();
+  ASSERT_TRUE(pump_until([&] { return pipeline.app->requests() == 1; }));
+  pump_for(300ms);  // the late answer comes and is refused
+  EXPECT_EQ(field.edits(), (std::vector<std::string>{forwarded(IBUS_KEY_Return, "press"),
+                                                     "send раҳмат",
+                                                     forwarded(IBUS_KEY_Return, "release")}));
+}
+
+// A key typed while Return is held lets Return go first, so keys reach the client in order,
+// and the word is left as typed (the user typed on).
+TEST_F(PipelineTest, AKeyTypedWhileReturnIsHeldLetsItGoFirst) {
+  std::promise<void> typed_on;
+  auto answer_now = typed_on.get_future().share();
+  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
+    answer_now.wait();
+    return std::optional<std::string>(testing::spelling_of(word));
+  });
+  Field& field = focused_field(pipeline, PLAIN);
+  field.type(U"раҳмат");
+  EXPECT_TRUE(field.press(IBUS_KEY_Return));
+  EXPECT_FALSE(field.press(IBUS_KEY_a));
+  typed_on.set_value();
+  ASSERT_TRUE(pump_until([&] { return field.edits().size() >= 2; }));
+  pump_for(300ms);
+  EXPECT_EQ(field.edits(), (std::vector<std::string>{forwarded(IBUS_KEY_Return, "press"),
+                                                     forwarded(IBUS_KEY_Return, "release")}));
+}
+
+// How long Return is held: from its press to its arrival in the client, over 200 words answered
+// by the stand-in page (the host's share; the real page adds its round trip). Figures only.
+TEST_F(PipelineTest, ReturnHoldFigures) {
+  Pipeline pipeline(make_ibus_platform());
+  Field& field = focused_field(pipeline, SURROUNDING);
+  field.send_on_return();
+  const auto pressed = forwarded(IBUS_KEY_Return, "press");
+  std::vector<double> held_ms;
+  for (int i = 0; i < 200; ++i) {
+    field.type(U"раҳмат");
+    const auto start = std::chrono::steady_clock::now();
+    const auto before = std::count(field.edits().begin(), field.edits().end(), pressed);
+    field.press(IBUS_KEY_Return);
+    ASSERT_TRUE(pump_until([&] {
+      return std::count(field.edits().begin(), field.edits().end(), pressed) > before;
+    }));
+    held_ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(held_ms.begin(), held_ms.end());
+  const auto converted = std::count(field.edits().begin(), field.edits().end(), "send rahmat");
+  std::printf("Return held: p50 %.2f ms, p99 %.2f ms, max %.2f ms; %ld of 200 words converted\n",
+              held_ms[held_ms.size() / 2], held_ms[held_ms.size() * 99 / 100], held_ms.back(),
+              static_cast<long>(converted));
 }
 
 }  // namespace
