@@ -21,7 +21,17 @@ shell::CommandTable command_table() {
   // What the panel shows after a refused switch: what this platform needs to run live transform.
   table.add(std::string(command::LIVE_TRANSFORM_HINT),
             [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
-              return std::string(app->platform().permission_hint());
+              return app->platform().permission_hint();
+            });
+  // A step the panel offers as a button beside the hint (its label; empty: none), and that
+  // step, run on the user's click only. Answers whether it was started.
+  table.add(std::string(command::LIVE_TRANSFORM_SETUP_STEP),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return app->platform().setup_step_label();
+            });
+  table.add(std::string(command::RUN_LIVE_TRANSFORM_SETUP_STEP),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return app->platform().run_setup_step();
             });
   table.add(std::string(command::SET_LIVE_TRANSFORM),
             [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {

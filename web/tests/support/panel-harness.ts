@@ -15,6 +15,8 @@ export const REQUEST_EVENT = EVENTS.transform_request.name;
 export const LIVE_ENABLED = COMMANDS.live_transform_enabled.name;
 export const SET_LIVE = COMMANDS.set_live_transform.name;
 export const HINT_COMMAND = COMMANDS.live_transform_hint.name;
+export const STEP_COMMAND = COMMANDS.live_transform_setup_step.name;
+export const RUN_STEP_COMMAND = COMMANDS.run_live_transform_setup_step.name;
 /** Only guards against hangs. */
 export const POLL = { timeout: 15_000, interval: 20 };
 
@@ -31,6 +33,8 @@ export interface OpenOptions {
   failing?: string[];
   /** What the host answers when the page asks for the permission hint. */
   hint?: string;
+  /** The label of the step the host offers beside the hint (none unless told). */
+  step?: string;
   /** The words the host keeps as typed (none unless told). */
   kept?: string[];
   colorScheme?: "light" | "dark";
@@ -63,7 +67,7 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], hint = HINT, kept = [], colorScheme = "light", scale = 1 } = {}) {
+    async open({ host = true, failing = [], hint = HINT, step, kept = [], colorScheme = "light", scale = 1 } = {}) {
       const context = await browser!.newContext({
         viewport: { width: 420, height: 200 },
         colorScheme,
@@ -80,7 +84,7 @@ export function useHarness(): Harness {
         await page.addInitScript(installStubBridge, {
           held: [LIVE_ENABLED, SET_LIVE],
           failing,
-          answers: { [HINT_COMMAND]: hint },
+          answers: { [HINT_COMMAND]: hint, [STEP_COMMAND]: step ?? "", [RUN_STEP_COMMAND]: true },
           kept: { list: COMMANDS.kept_words.name, forget: COMMANDS.forget_kept_word.name, words: kept },
         });
       }
