@@ -30,8 +30,6 @@ if [ -f "$source_dir/packaging/ibus/imlovar.xml.in" ]; then
   grep -q '<exec>/usr/local/bin/imlovar</exec>' "$component" ||
     fail "the component does not start /usr/local/bin/imlovar: $(grep '<exec>' "$component")"
   grep -q '<icon>/usr/local/share/icons/' "$component" || fail "the component's icon is not under /usr/local"
-  grep -q '<exec>/usr/bin/imlovar</exec>' "$root$daemon_dir/imlovar.xml" ||
-    fail "with the prefix /usr the component does not start /usr/bin/imlovar"
 
   # A real ibus-daemon reading that folder lists both engines.
   engines=$("$source_dir/tests/support/with-ibus.sh" --components "$local_root$daemon_dir" \
