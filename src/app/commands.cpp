@@ -25,6 +25,16 @@ shell::CommandTable command_table() {
             [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
               return i18n::tr(app->platform().permission_hint());
             });
+  // A step the panel offers as a button beside the hint (its label; empty: none), and that
+  // step, run on the user's click only. Answers whether it was started.
+  table.add(std::string(command::LIVE_TRANSFORM_SETUP_STEP),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return i18n::tr(app->platform().setup_step_label());
+            });
+  table.add(std::string(command::RUN_LIVE_TRANSFORM_SETUP_STEP),
+            [](const live::AppHandle& app, const shell::CommandArgs&) -> shell::CommandResult {
+              return app->platform().run_setup_step();
+            });
   table.add(std::string(command::SET_LIVE_TRANSFORM),
             [](const live::AppHandle& app, const shell::CommandArgs& args) -> shell::CommandResult {
               auto on = args.boolean(command::set_live_transform::ON);

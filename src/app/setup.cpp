@@ -39,6 +39,15 @@ util::Status setup(shell::Application& application) {
 
   live::load_kept_words(*application.handle());
   start_live_transform_if_remembered(application);
+  // Live transform remembered as on but refused at start (the input source not chosen yet, the
+  // input-method service not up or not knowing us) starts once that changes, without a click.
+  application.handle()->platform().watch_trust(
+      [weak = std::weak_ptr<live::App>(application.handle())] {
+        const live::AppHandle app = weak.lock();
+        if (!app || app->live_mode().is_enabled() || !live::config_enabled(*app)) return;
+        if (!app->platform().queries().accessibility_trusted()) return;
+        if (app->live_mode().start(app)) refresh_menu_marks();
+      });
   const bool login_item = login_item_on(application);
   auto* live_mode = application.state<live::LiveMode>();
   const bool live_on = live_mode != nullptr && live_mode->is_enabled();

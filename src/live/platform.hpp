@@ -156,8 +156,17 @@ class Platform {
   // Front applications whose typed words are left alone, compared exactly.
   virtual std::span<const std::string_view> blocked_app_ids() const = 0;
   // What the panel says when live transform cannot start for want of permission: what the user
-  // must do on this platform.
-  virtual std::string_view permission_hint() const = 0;
+  // must do on this platform, now (it may ask the system what stands in the way).
+  virtual std::string permission_hint() = 0;
+  // A step the panel may offer beside the hint as a button, run only when the user clicks it:
+  // the button's label, empty when there is none now.
+  virtual std::string setup_step_label() { return {}; }
+  // Runs that step if it is still called for; true when it was started.
+  virtual bool run_setup_step() { return false; }
+  // From now on, runs `changed` on the main loop whenever `accessibility_trusted` may answer
+  // differently (e.g. the user chose an input source, or a service came back), replacing an
+  // earlier `changed`. Platforms that cannot tell never call it.
+  virtual void watch_trust(std::function<void()> /*changed*/) {}
   // The application's configuration folder (not created).
   virtual std::optional<std::filesystem::path> config_directory() const = 0;
 };

@@ -24,7 +24,7 @@ class UnavailablePlatform final : public live::Platform {
   live::EventPoster& poster() override { return poster_; }
   live::SystemQueries& queries() override { return queries_; }
   std::span<const std::string_view> blocked_app_ids() const override { return {}; }
-  std::string_view permission_hint() const override { return NO_BACKEND_HINT; }
+  std::string permission_hint() override { return std::string(NO_BACKEND_HINT); }
   std::optional<std::filesystem::path> config_directory() const override {
     return config_directory_;
   }

@@ -157,7 +157,7 @@ class FakePlatform final : public Platform {
   EventPoster& poster() override { return poster_; }
   SystemQueries& queries() override { return queries_; }
   std::span<const std::string_view> blocked_app_ids() const override { return BLOCKED_IDS; }
-  std::string_view permission_hint() const override { return "Grant the fake permission."; }
+  std::string permission_hint() override { return "Grant the fake permission."; }
   // A folder of the test's choosing; nothing means no home directory.
   std::optional<std::filesystem::path> config_directory() const override;
   void set_config_directory(std::optional<std::filesystem::path> directory);

@@ -12,9 +12,33 @@ tmp=$(mktemp -d /tmp/imlovar-install.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 root=$tmp/root
 
-cmake --install "$build" --prefix "$root/usr" --strip >"$tmp/install.log" ||
+# Staged with DESTDIR: the IBus component goes to the daemon's own folder, an absolute one.
+DESTDIR=$root cmake --install "$build" --prefix /usr --strip >"$tmp/install.log" ||
   fail "cmake --install: $(cat "$tmp/install.log")"
 check_tree "$root" "$source_dir" "$version"
+
+if [ -f "$source_dir/packaging/ibus/imlovar.xml.in" ]; then
+  # The daemon reads components from its own data folder only: with the default prefix
+  # /usr/local the component still goes there, naming the program where it was installed.
+  daemon_dir=$(pkg-config --variable=datadir ibus-1.0)/ibus/component
+  local_root=$tmp/local
+  DESTDIR=$local_root cmake --install "$build" --prefix /usr/local >"$tmp/local.log" ||
+    fail "cmake --install --prefix /usr/local: $(cat "$tmp/local.log")"
+  component=$local_root$daemon_dir/imlovar.xml
+  [ -f "$component" ] || fail "no component in $daemon_dir with the prefix /usr/local"
+  [ ! -e "$local_root/usr/local/share/ibus" ] || fail "a component under /usr/local/share/ibus"
+  grep -q '<exec>/usr/local/bin/imlovar</exec>' "$component" ||
+    fail "the component does not start /usr/local/bin/imlovar: $(grep '<exec>' "$component")"
+  grep -q '<icon>/usr/local/share/icons/' "$component" || fail "the component's icon is not under /usr/local"
+
+  # A real ibus-daemon reading that folder lists both engines.
+  engines=$("$source_dir/tests/support/with-ibus.sh" --components "$local_root$daemon_dir" \
+    ibus list-engine --name-only 2>&1) || fail "ibus list-engine: $engines"
+  for engine in imlovar-cyrillic imlovar-latin; do
+    grep -qx "$engine" <<<"$engines" || fail "the daemon does not list $engine: $engines"
+  done
+  echo "ibus-daemon lists the installed engines"
+fi
 
 # With a published screenshot the metadata lists it, and still validates.
 cmake -DOUTPUT="$tmp/shot/$APP_ID.metainfo.xml" -DSCREENSHOT_URL=https://imlovar.test/panel.png \

@@ -128,4 +128,13 @@ check_tree() {
   [ -x "$prefix/bin/$binary" ] || fail "the metainfo provides '$binary', which is not installed"
   [ "$(grep -oP '<release version="\K[^"]+' "$metainfo" | head -1)" = "$version" ] ||
     fail "the newest release in the metainfo is not $version"
+
+  # The IBus component starts the program and shows the icon where this tree puts them (/usr).
+  local component=$prefix/share/ibus/component/imlovar.xml
+  if [ -f "$source_dir/packaging/ibus/imlovar.xml.in" ]; then
+    grep -q '<exec>/usr/bin/imlovar</exec>' "$component" ||
+      fail "the IBus component does not start /usr/bin/imlovar: $(grep '<exec>' "$component")"
+    grep -q "<icon>/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg</icon>" "$component" ||
+      fail "the IBus component's icon is not the installed one: $(grep -m1 '<icon>' "$component")"
+  fi
 }

@@ -2,10 +2,17 @@ import { useEffect, useState } from "preact/hooks";
 import { type PageGuard, pageGuard } from "../guard/pageGuard";
 import { DICTIONARY_PACKAGES } from "../guard/systemDictionaries";
 import { requestWordGuard } from "./host";
-import { NOT_REMEMBERED_NOTE } from "./LiveSwitch";
+import { t, tf } from "./i18n";
 
 export const GUARD_LABEL = "Leave English and Russian words as typed";
 export const DICTIONARIES_MISSING_NOTE = `English and Russian words can only be recognised once the dictionaries are installed (${DICTIONARY_PACKAGES}).`;
+
+function dictionariesMissingNote(): string {
+  return tf(
+    "English and Russian words can only be recognised once the dictionaries are installed ({packages}).",
+    { packages: DICTIONARY_PACKAGES },
+  );
+}
 
 /**
  * The word guard's row. The page applies the switch at once (the responder asks the same
@@ -28,15 +35,15 @@ export function GuardSwitch({ guard = pageGuard }: { guard?: PageGuard }) {
         type="button"
         role="switch"
         aria-checked={guard.on ? "true" : "false"}
-        aria-label={GUARD_LABEL}
+        aria-label={t("Leave English and Russian words as typed")}
         class={guard.on ? "guard-switch guard-switch--on" : "guard-switch"}
         onClick={toggle}
       >
         <span class="guard-knob" />
       </button>
-      <span class="guard-label">{GUARD_LABEL}</span>
-      {guard.on && guard.state === "missing" && <span class="guard-note">{DICTIONARIES_MISSING_NOTE}</span>}
-      {forgotten && <span class="guard-note">{NOT_REMEMBERED_NOTE}</span>}
+      <span class="guard-label">{t("Leave English and Russian words as typed")}</span>
+      {guard.on && guard.state === "missing" && <span class="guard-note">{dictionariesMissingNote()}</span>}
+      {forgotten && <span class="guard-note">{t("This choice could not be saved: Imlovar will not remember it.")}</span>}
     </div>
   );
 }

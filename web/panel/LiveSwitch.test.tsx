@@ -203,6 +203,45 @@ describe("LiveSwitch", () => {
     expect(shown()).toEqual({ ...OFF, hint: null });
   });
 
+  it.each<[string, unknown, string | null]>([
+    ["a label", "Restart the input-method service", "Restart the input-method service"],
+    ["an empty label", "", null],
+    ["a refused question", new Error("no"), null],
+    ["an odd answer", 7, null],
+  ])("after the hint offers the host's step as a button (%s), run only on its click", async (_name, reply, expected) => {
+    await mountWith(false);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, false);
+    await answer(stub!.callsOf("live_transform_hint")[0]!, HINT);
+    const [question] = stub!.callsOf("live_transform_setup_step");
+    expect(question!.args).toBeUndefined();
+    await answer(question!, reply);
+    const step = root.querySelector<HTMLButtonElement>("button.live-step");
+    expect(step?.textContent ?? null).toBe(expected);
+    expect(stub!.callsOf("run_live_transform_setup_step")).toHaveLength(0);
+    if (!step) return;
+    await act(() => step.click());
+    expect(root.querySelector("button.live-step")).toBeNull();
+    await answer(stub!.callsOf("run_live_transform_setup_step")[0]!, true);
+    // Then what is left to do, in the host's words.
+    await answer(stub!.callsOf("live_transform_hint")[1]!, "Add the input source.");
+    await answer(stub!.callsOf("live_transform_setup_step")[1]!, "");
+    expect(shown()).toEqual({ ...OFF, hint: "Add the input source." });
+    expect(root.querySelector("button.live-step")).toBeNull();
+  });
+
+  it("drops a step that arrives after a later answer turned live transform on", async () => {
+    await mountWith(false);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[0]!, false);
+    await answer(stub!.callsOf("live_transform_hint")[0]!, HINT);
+    await click();
+    await answer(stub!.callsOf("set_live_transform")[1]!, true);
+    await answer(stub!.callsOf("live_transform_setup_step")[0]!, "Restart the input-method service");
+    expect(shown()).toEqual({ ...ON, hint: null });
+    expect(root.querySelector("button.live-step")).toBeNull();
+  });
+
   it("outside the host starts Off and after a click says that it needs the app", async () => {
     await mount();
     await act(settle);

@@ -85,6 +85,26 @@ export async function queryPermissionHint(): Promise<string | null> {
   }
 }
 
+/**
+ * A step the host offers beside its hint, as a button (e.g. restarting the input-method service):
+ * its label, or nothing when there is none or the host cannot say.
+ */
+export async function querySetupStep(): Promise<string | null> {
+  const host = currentHost();
+  if (!host) return null;
+  try {
+    const label = await host.invoke(COMMANDS.live_transform_setup_step.name);
+    return typeof label === "string" && label !== "" ? label : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Runs the host's offered step; answers whether it was started. */
+export function runSetupStep(): Promise<boolean> {
+  return askLiveState(COMMANDS.run_live_transform_setup_step.name);
+}
+
 /** Hides the window showing this page. The window-control code is fetched on first use only. */
 export async function hideOwnWindow(): Promise<void> {
   const { getOwnWindow } = await import("./window");

@@ -15,12 +15,18 @@ import {
   records,
   recordsButKeptWords,
   REQUEST_EVENT,
+  RUN_STEP_COMMAND,
   shown,
+  STEP_COMMAND,
   useHarness,
 } from "./support/panel-harness";
 import type { StubWindow } from "./support/stub-bridge";
 
 const harness = useHarness();
+
+const STALE_HINT =
+  "The input-method service started before Imlovar was installed and does not know it yet. Log out and back in, or restart the service, then add the Imlovar input source in your desktop's keyboard settings.";
+const RESTART = "Restart the input-method service";
 
 const HELP =
   "Type anywhere \u2014 Uzbek Cyrillic or old-Latin becomes reformed new-Latin as you go. Works in most text fields; password fields and terminals are left alone.";
@@ -152,8 +158,43 @@ describe("the interface", () => {
       ["live_transform_enabled", null],
       ["set_live_transform", { on: true }],
       [HINT_COMMAND, null],
+      [STEP_COMMAND, null],
       ["live_transform_remembered", null],
     ]);
+    expect(await page.locator(".live-step").count()).toBe(0);
+  });
+
+  it("offers the host's step as a button under the hint, run only on a click, then asks again", async () => {
+    const page = await openWith(harness, false, { hint: STALE_HINT, step: RESTART });
+    await page.click("button.live-switch");
+    await answer(page, "set_live_transform", false);
+    await expectShown(page, { ...OFF, hint: STALE_HINT });
+    const step = page.locator("button.live-step");
+    await step.waitFor();
+    expect(await step.textContent()).toBe(RESTART);
+    const [hint, box] = await Promise.all([page.locator(".live-hint").boundingBox(), step.boundingBox()]);
+    expect(box!.y).toBeGreaterThanOrEqual(hint!.y + hint!.height);
+    expect(box!.y + box!.height).toBeLessThanOrEqual(page.viewportSize()!.height);
+    expect(await invocations(page, RUN_STEP_COMMAND)).toEqual([]);
+
+    await step.click();
+    await expect.poll(() => invocations(page, RUN_STEP_COMMAND), POLL).toEqual([null]);
+    // What is left to do is asked again once the step ran.
+    await expect.poll(() => invocations(page, HINT_COMMAND), POLL).toHaveLength(2);
+    await expect.poll(() => invocations(page, STEP_COMMAND), POLL).toHaveLength(2);
+    expect(await invocations(page, "set_live_transform")).toEqual([{ on: true }]);
+  });
+
+  it("looks at the host's state again when the panel gets the focus: a switch started meanwhile shows On", async () => {
+    const page = await openWith(harness, false, { hint: STALE_HINT, step: RESTART });
+    await page.click("button.live-switch");
+    await answer(page, "set_live_transform", false);
+    await expectShown(page, { ...OFF, hint: STALE_HINT });
+    await page.locator("button.live-step").waitFor();
+    await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    await answer(page, "live_transform_enabled", true);
+    await expectShown(page, { ...ON, hint: null });
+    expect(await page.locator(".live-step").count()).toBe(0);
   });
 
   it("asks for no hint after a granted switch or a switch-off", async () => {

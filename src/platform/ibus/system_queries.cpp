@@ -27,8 +27,13 @@ bool desktop_is_gnome() {
 
 }  // namespace
 
-EngineQueries::EngineQueries(std::shared_ptr<EngineService> service)
-    : service_(std::move(service)) {}
+EngineQueries::EngineQueries(std::shared_ptr<EngineService> service,
+                             std::shared_ptr<const DaemonControl> daemon)
+    : service_(std::move(service)), daemon_(std::move(daemon)) {}
+
+bool EngineQueries::daemon_lacks_our_engines() const {
+  return daemon_ && daemon_->knows_our_engines() == false;
+}
 
 bool EngineQueries::secure_input_enabled() {
   return service_->secure_field() || focus_tracker_.password_focused();
@@ -48,10 +53,14 @@ bool EngineQueries::accessibility_trusted() {
   // in the desktop's list of input sources (a later switch to them needs no new turn-on).
   if (!service_->wait_settled(SETTLE_WAIT)) return false;
   const auto status = service_->status();
-  return status.registered && (status.active || imlovar_input_source_configured());
+  // An engine in use is one the daemon knows; a configured one may be unknown to it yet.
+  return status.registered &&
+         (status.active || (imlovar_input_source_configured() && !daemon_lacks_our_engines()));
 }
 
-void EngineQueries::open_accessibility_settings() { open_keyboard_settings(); }
+void EngineQueries::open_accessibility_settings() {
+  if (!daemon_lacks_our_engines()) open_keyboard_settings();
+}
 
 bool open_keyboard_settings() {
   if (!desktop_is_gnome()) return false;

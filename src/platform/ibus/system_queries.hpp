@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "live/platform.hpp"
+#include "platform/ibus/daemon_control.hpp"
 #include "platform/ibus/engine_service.hpp"
 #include "platform/linux/focus_tracker.hpp"
 
@@ -12,7 +13,9 @@ namespace imlovar::platform::ibus {
 
 class EngineQueries final : public live::SystemQueries {
  public:
-  explicit EngineQueries(std::shared_ptr<EngineService> service);
+  // With `daemon`, the daemon must also know our engines for the permission to count.
+  explicit EngineQueries(std::shared_ptr<EngineService> service,
+                         std::shared_ptr<const DaemonControl> daemon = nullptr);
 
   // Starts following the AT-SPI focus for the password question (once live transform runs).
   void follow_focus() { focus_tracker_.start(); }
@@ -26,17 +29,22 @@ class EngineQueries final : public live::SystemQueries {
   // Changes with every focus change and field reset our engine is told of, and with every focus
   // move AT-SPI reports.
   std::optional<std::uint64_t> focus_token() override;
-  // The bus answers, this process is the engines' factory, and one of our engines is the
+  // The bus answers, this process is the engines' factory, the daemon knows our engines (a
+  // daemon started before they were installed does not), and one of our engines is the
   // desktop's current input source (the daemon's global engine, or it has a field) or in the
   // user's list of input sources.
   bool accessibility_trusted() override;
-  // GNOME's keyboard settings, where input sources are added, when that is what runs.
+  // GNOME's keyboard settings, where input sources are added, when that is what runs and the
+  // daemon knows our engines (until then the settings cannot list them).
   void open_accessibility_settings() override;
 
   linux::FocusTracker& focus_tracker() { return focus_tracker_; }
 
  private:
+  bool daemon_lacks_our_engines() const;
+
   std::shared_ptr<EngineService> service_;
+  std::shared_ptr<const DaemonControl> daemon_;
   linux::FocusTracker focus_tracker_;
 };
 

@@ -18,7 +18,7 @@ class MacPlatform final : public live::Platform {
   live::EventPoster& poster() override { return poster_; }
   live::SystemQueries& queries() override { return queries_; }
   std::span<const std::string_view> blocked_app_ids() const override { return TERMINAL_BUNDLE_IDS; }
-  std::string_view permission_hint() const override { return PERMISSION_HINT; }
+  std::string permission_hint() override { return std::string(PERMISSION_HINT); }
   // ~/Library/Application Support/uz.imlovar.desktop
   std::optional<std::filesystem::path> config_directory() const override {
     const auto home = util::home_directory();

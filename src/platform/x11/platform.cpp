@@ -18,7 +18,7 @@ class X11Platform final : public live::Platform {
   live::EventPoster& poster() override { return poster_; }
   live::SystemQueries& queries() override { return queries_; }
   std::span<const std::string_view> blocked_app_ids() const override { return TERMINAL_CLASSES; }
-  std::string_view permission_hint() const override { return PERMISSION_HINT; }
+  std::string permission_hint() override { return std::string(PERMISSION_HINT); }
   std::optional<std::filesystem::path> config_directory() const override {
     return linux::xdg_config_directory();
   }

@@ -7,12 +7,14 @@
 
 #include <csignal>
 #include <iostream>
+#include <utility>
 
 #include "shell/default_icon.hpp"
 #include "shell/gtk/hotkey/shortcut_factory.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/tray/menu.hpp"
 #include "shell/gtk/tray/tray.hpp"
+#include "util/user_texts.hpp"
 
 namespace imlovar::shell {
 
@@ -163,8 +165,13 @@ util::Result<std::unique_ptr<shell::tray::Tray>> Application::make_tray(
     std::function<void()> on_activate) {
   auto gtk_menu = std::dynamic_pointer_cast<tray::Menu>(std::move(menu));
   if (!gtk_menu) return util::Error{"the tray has no menu made by this shell"};
+  // Said once: the host may come and go, the advice stays the same.
   auto made = tray::Tray::create(icon, std::move(gtk_menu), std::move(on_activate),
-                                 g_application_get_dbus_connection(application_.get()));
+                                 g_application_get_dbus_connection(application_.get()),
+                                 [said = false]() mutable {
+                                   if (std::exchange(said, true)) return;
+                                   std::cerr << util::texts::NO_TRAY_HOST << std::endl;
+                                 });
   if (!made) return util::Error{made.error()};
   return std::move(*made);
 }
@@ -174,7 +181,8 @@ util::Result<std::unique_ptr<shell::hotkey::GlobalShortcuts>> Application::make_
   return hotkey::make_global_shortcuts(
       g_application_get_dbus_connection(application_.get()), std::move(handler),
       [](const std::string& reason) {
-        std::cerr << "Running without a global shortcut: " << reason << std::endl;
+        std::cerr << util::texts::NO_GLOBAL_SHORTCUT << reason
+                  << util::texts::CUSTOM_SHORTCUT_ADVICE << std::endl;
       });
 }
 

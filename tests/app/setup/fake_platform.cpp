@@ -1,11 +1,16 @@
 // The platform of the test build of the program: the permission is what IMLOVAR_FAKE_PERMISSION
-// says ("granted" or anything else for missing), a keyboard tap runs until it is stopped and sees
-// no keys, and opening the permission settings appends a line to IMLOVAR_FAKE_OPENED_LOG.
+// says ("granted", "file:PATH" for granted while PATH exists, or anything else for missing), a
+// keyboard tap runs until it is stopped and sees no keys, and opening the permission settings
+// appends a line to IMLOVAR_FAKE_OPENED_LOG. A change of the permission is reported the way a
+// platform reports it, from the main loop.
+#include <glib.h>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "live/platform.hpp"
 #include "platform/factory.hpp"
@@ -45,7 +50,10 @@ class FakeQueries final : public SystemQueries {
   std::optional<std::string> frontmost_app_id() override { return std::nullopt; }
   bool accessibility_trusted() override {
     const char* permission = std::getenv("IMLOVAR_FAKE_PERMISSION");
-    return permission != nullptr && std::string_view(permission) == "granted";
+    if (permission == nullptr) return false;
+    const std::string_view value = permission;
+    if (value.starts_with("file:")) return std::filesystem::exists(value.substr(5));
+    return value == "granted";
   }
   void open_accessibility_settings() override {
     if (const char* log = std::getenv("IMLOVAR_FAKE_OPENED_LOG")) {
@@ -62,14 +70,30 @@ class FakePlatform final : public Platform {
   EventPoster& poster() override { return poster_; }
   SystemQueries& queries() override { return queries_; }
   std::span<const std::string_view> blocked_app_ids() const override { return {}; }
-  std::string_view permission_hint() const override { return "Grant the fake permission."; }
+  std::string permission_hint() override { return "Grant the fake permission."; }
+  void watch_trust(std::function<void()> changed) override {
+    if (watch_ != 0) g_source_remove(watch_);
+    changed_ = std::move(changed);
+    trusted_ = queries_.accessibility_trusted();
+    watch_ = g_timeout_add(50, &FakePlatform::look, this);
+  }
   std::optional<std::filesystem::path> config_directory() const override {
     return platform::linux::xdg_config_directory();
   }
 
  private:
+  static gboolean look(gpointer data) {
+    auto* self = static_cast<FakePlatform*>(data);
+    const bool trusted = self->queries_.accessibility_trusted();
+    if (std::exchange(self->trusted_, trusted) != trusted && self->changed_) self->changed_();
+    return G_SOURCE_CONTINUE;
+  }
+
   NoPoster poster_;
   FakeQueries queries_;
+  std::function<void()> changed_;
+  bool trusted_ = false;
+  guint watch_ = 0;
 };
 
 }  // namespace

@@ -103,11 +103,12 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Starts the program and waits until its tray item has registered with the watcher.
-  void launch(bool permission) {
+  void launch(bool permission) { launch(std::string(permission ? "granted" : "missing")); }
+  // `permission` as the fake platform reads it (see fake_platform.cpp).
+  void launch(const std::string& permission) {
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "XDG_CONFIG_HOME", config_.c_str(), TRUE);
-    env =
-        g_environ_setenv(env, "IMLOVAR_FAKE_PERMISSION", permission ? "granted" : "missing", TRUE);
+    env = g_environ_setenv(env, "IMLOVAR_FAKE_PERMISSION", permission.c_str(), TRUE);
     env = g_environ_setenv(env, "IMLOVAR_FAKE_OPENED_LOG", opened_log().c_str(), TRUE);
     gchar* argv[] = {const_cast<gchar*>(IMLOVAR_TEST_PROGRAM), nullptr};
     GError* error = nullptr;
@@ -280,6 +281,35 @@ TEST_F(ProgramTest, RememberedOnWithoutPermissionStaysOffOpensNothingAndKeepsThe
   click("Live transform");
   EXPECT_EQ(mark("Live transform", false), 0);
   EXPECT_EQ(read(settings_file()), OFF_TEXT);
+}
+
+// The input source chosen (or the input-method service back) after the start: a switch
+// remembered as on takes effect without a click, and one remembered as off stays off.
+TEST_F(ProgramTest, RememberedOnStartsOnceThePermissionComesWithoutAClick) {
+  for (const bool remembered_on : {true, false}) {
+    SCOPED_TRACE(remembered_on ? "remembered on" : "remembered off");
+    const fs::path granted = dir_ / "granted";
+    fs::remove(granted);
+    write_settings(remembered_on ? ON_TEXT : OFF_TEXT);
+    launch("file:" + granted.string());
+    EXPECT_EQ(mark("Live transform"), 0);
+    std::ofstream(granted) << "yes\n";
+    if (remembered_on) {
+      EXPECT_TRUE(pump_until([&] { return mark("Live transform", false) == 1; }));
+    } else {
+      // The fake looks every 50 ms; a few seconds leave it many looks to get this wrong.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      pump_until([&] { return std::chrono::steady_clock::now() > until; });
+      EXPECT_EQ(mark("Live transform", false), 0);
+    }
+    EXPECT_EQ(read(settings_file()), remembered_on ? ON_TEXT : OFF_TEXT);
+    EXPECT_FALSE(fs::exists(opened_log()));
+    kill(pid_, SIGTERM);
+    ASSERT_TRUE(pump_until([&] { return exited_; }));
+    exited_ = false;
+    pid_ = 0;
+    watcher_->registered.clear();
+  }
 }
 
 TEST_F(ProgramTest, MarkFollowsThePanelsSwitch) {

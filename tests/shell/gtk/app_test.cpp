@@ -291,6 +291,9 @@ TEST(Commands, ArgumentsAreDecodedThroughThePageBridge) {
       {"live_transform_hint",
        "undefined",
        {{"ok", "Live transform needs an X11 session with the RECORD and XTEST extensions."}}},
+      // X11 offers no set-up step, and running one does nothing.
+      {"live_transform_setup_step", "undefined", {{"ok", ""}}},
+      {"run_live_transform_setup_step", "undefined", {{"ok", false}}},
   };
   run_scenario([&](shell::Application& application) {
     WebKitWebView* webview = panel(application).webview();

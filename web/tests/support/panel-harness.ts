@@ -15,6 +15,8 @@ export const REQUEST_EVENT = EVENTS.transform_request.name;
 export const LIVE_ENABLED = COMMANDS.live_transform_enabled.name;
 export const SET_LIVE = COMMANDS.set_live_transform.name;
 export const HINT_COMMAND = COMMANDS.live_transform_hint.name;
+export const STEP_COMMAND = COMMANDS.live_transform_setup_step.name;
+export const RUN_STEP_COMMAND = COMMANDS.run_live_transform_setup_step.name;
 /** Only guards against hangs. */
 export const POLL = { timeout: 15_000, interval: 20 };
 
@@ -31,6 +33,8 @@ export interface OpenOptions {
   failing?: string[];
   /** What the host answers when the page asks for the permission hint. */
   hint?: string;
+  /** The label of the step the host offers beside the hint (none unless told). */
+  step?: string;
   /** The words the host keeps as typed (none unless told). */
   kept?: string[];
   colorScheme?: "light" | "dark";
@@ -67,7 +71,7 @@ export function useHarness(): Harness {
   return {
     server: () => server!,
     browser: () => browser!,
-    async open({ host = true, failing = [], hint = HINT, kept = [], colorScheme = "light", scale = 1, locale = "en-US", remembered = true } = {}) {
+    async open({ host = true, failing = [], hint = HINT, step, kept = [], colorScheme = "light", scale = 1, locale = "en-US", remembered = true } = {}) {
       const context = await browser!.newContext({
         viewport: { width: 420, height: 200 },
         colorScheme,
@@ -88,6 +92,8 @@ export function useHarness(): Harness {
           answers: {
             [HINT_COMMAND]: hint,
             [COMMANDS.live_transform_remembered.name]: remembered,
+            [STEP_COMMAND]: step ?? "",
+            [RUN_STEP_COMMAND]: true,
             [COMMANDS.word_guard_enabled.name]: true,
             [COMMANDS.set_word_guard.name]: true,
           },

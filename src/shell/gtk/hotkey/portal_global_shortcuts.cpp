@@ -192,8 +192,29 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     if (!shortcuts_.empty()) bind();
   }
 
-  void on_bound(guint32 response, GVariant*) {
-    if (response != 0) give_up("the desktop did not bind the shortcut");
+  // A portal may answer with success yet bind nothing (KDE's does when it will not take the key):
+  // the answer's list of shortcuts is what counts. An answer without a list says nothing either
+  // way.
+  void on_bound(guint32 response, GVariant* results) {
+    if (response != 0) return give_up("the desktop did not bind the shortcut");
+    const util::GVariantPtr bound(
+        g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})")));
+    if (!bound) return;
+    std::vector<std::string> missing;
+    for (const auto& [id, unused] : shortcuts_) {
+      bool found = false;
+      GVariantIter iter;
+      g_variant_iter_init(&iter, bound.get());
+      const gchar* bound_id = nullptr;
+      while (!found && g_variant_iter_next(&iter, "(&s@a{sv})", &bound_id, nullptr)) {
+        found = id == bound_id;
+      }
+      if (!found) missing.push_back(id);
+    }
+    if (missing.empty()) return;
+    std::string names;
+    for (const auto& id : missing) names += (names.empty() ? "" : ", ") + id;
+    give_up("the desktop's portal answered but bound no key for " + names);
   }
 
   void give_up(const std::string& reason) {

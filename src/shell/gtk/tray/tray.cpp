@@ -17,6 +17,7 @@ constexpr const char* WATCHER_PATH = "/StatusNotifierWatcher";
 struct Tray::State {
   std::shared_ptr<Menu> menu;
   std::function<void()> activate;
+  std::function<void()> no_host;
   util::GObjectPtr<GDBusConnection> connection;
   std::unique_ptr<StatusNotifierItem> item;
   std::unique_ptr<StatusIcon> status_icon;
@@ -29,6 +30,7 @@ struct Tray::State {
   void fall_back() {
     if (!status_icon) {
       shown = Shown::Nowhere;
+      if (no_host) no_host();
       return;
     }
     shown = Shown::StatusIcon;
@@ -42,11 +44,16 @@ struct Tray::State {
     self->item->when_menu_exported([self] { self->register_item(); });
   }
 
+  // The item is announced under the connection's unique name, not its well-known one: that name
+  // is ours from the start and never changes owner. A host that watches a well-known name sees
+  // it "appear" once more after it has read the item, and GNOME's AppIndicator extension then
+  // drops what it read and fails on the item ("Argument two may not be null"), or it finds no
+  // owner yet when the name is still being claimed.
   void register_item() {
     g_dbus_connection_call(
         connection.get(), WATCHER_NAME, WATCHER_PATH, WATCHER_NAME, "RegisterStatusNotifierItem",
-        g_variant_new("(s)", item->bus_name().c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-        cancellable.get(), &State::on_registered, this);
+        g_variant_new("(s)", g_dbus_connection_get_unique_name(connection.get())), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, cancellable.get(), &State::on_registered, this);
   }
 
   static void on_watcher_vanished(GDBusConnection*, const char*, void* data) {
@@ -72,12 +79,14 @@ struct Tray::State {
 
 util::Result<std::unique_ptr<Tray>> Tray::create(const Icon& icon, std::shared_ptr<Menu> menu,
                                                  std::function<void()> activate,
-                                                 GDBusConnection* connection) {
+                                                 GDBusConnection* connection,
+                                                 std::function<void()> no_host) {
   if (!icon.valid()) return util::Error{"the tray icon's pixels do not match its size"};
   if (!menu) return util::Error{"the tray has no menu"};
   auto state = std::make_unique<State>();
   state->menu = std::move(menu);
   state->activate = std::move(activate);
+  state->no_host = std::move(no_host);
   State* raw = state.get();
   auto on_activate = [raw] {
     if (raw->activate) raw->activate();

@@ -26,10 +26,12 @@ class Tray final : public shell::tray::Tray {
   // `activate` runs on a left click (released). Right clicks open `menu`. `connection`: the bus
   // to publish the item on; null means the session bus, if there is one. The menu library always
   // exports on the process's shared session bus, so a connection given must be that one. The
-  // item is announced to a watcher only once its menu is on the bus.
+  // item is announced to a watcher only once its menu is on the bus. `no_host` runs each time
+  // the icon ends up shown nowhere: no StatusNotifierItem host and no X11.
   static util::Result<std::unique_ptr<Tray>> create(const Icon& icon, std::shared_ptr<Menu> menu,
                                                     std::function<void()> activate,
-                                                    GDBusConnection* connection = nullptr);
+                                                    GDBusConnection* connection = nullptr,
+                                                    std::function<void()> no_host = {});
   ~Tray() override;
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;

@@ -112,11 +112,24 @@ struct FakePortal {
       bind.session = session;
       const char* id = nullptr;
       GVariant* properties = nullptr;
+      GVariantBuilder bound;
+      g_variant_builder_init(&bound, G_VARIANT_TYPE("a(sa{sv})"));
       while (g_variant_iter_loop(shortcuts, "(&s@a{sv})", &id, &properties)) {
         bind.shortcuts.emplace_back(id, string_option(properties, "preferred_trigger"));
+        if (self->answer == Answer::ListsOnly && id != self->listed) continue;
+        GVariantBuilder info;
+        g_variant_builder_init(&info, G_VARIANT_TYPE_VARDICT);
+        g_variant_builder_add(&info, "{sv}", "trigger_description",
+                              g_variant_new_string("Alt+Shift+A"));
+        g_variant_builder_add(&bound, "(sa{sv})", id, &info);
       }
       g_variant_iter_free(shortcuts);
       self->binds.push_back(std::move(bind));
+      if (self->answer == Answer::NoList) {
+        g_variant_builder_clear(&bound);
+      } else {
+        g_variant_builder_add(&results, "{sv}", "shortcuts", g_variant_builder_end(&bound));
+      }
     }
     g_dbus_connection_emit_signal(connection, sender, request.c_str(),
                                   "org.freedesktop.portal.Request", "Response",
@@ -133,8 +146,14 @@ struct FakePortal {
     g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
   }
 
+  // What BindShortcuts answers with success: every shortcut asked for, only `listed` (KDE's
+  // portal lists none when it binds none), or no list at all.
+  enum class Answer { ListsAll, ListsOnly, NoList };
+
   util::GObjectPtr<GDBusConnection> connection;
   guint registration = 0;
+  Answer answer = Answer::ListsAll;
+  std::string listed;
   bool refuse_session = false;
   int sessions_made = 0;
   std::string session;
@@ -248,6 +267,44 @@ TEST_F(PortalShortcuts, WithoutAPortalSaysSoOnceAndKeepsTheShortcutQuietly) {
   pump_until([] { return false; }, 200ms);
   EXPECT_EQ(unavailable_.size(), 1u);
   EXPECT_TRUE(events_.empty());
+}
+
+// A portal answering with success may still have bound nothing: its list of shortcuts tells.
+TEST_F(PortalShortcuts, ASuccessThatBindsNoKeyIsSaid) {
+  const std::string id = describe(panel_shortcut());
+  struct Case {
+    FakePortal::Answer answer;
+    std::string listed;
+    bool said;
+  };
+  portal_.emplace(bus_);
+  for (const Case& c : {Case{FakePortal::Answer::ListsOnly, "", true},
+                        Case{FakePortal::Answer::ListsOnly, MARKER_ID, true},
+                        Case{FakePortal::Answer::ListsOnly, id, false},
+                        Case{FakePortal::Answer::ListsAll, "", false},
+                        Case{FakePortal::Answer::NoList, "", false}}) {
+    SCOPED_TRACE("listed: '" + c.listed + "'");
+    shortcuts_.reset();
+    unavailable_.clear();
+    portal_->binds.clear();
+    portal_->answer = c.answer;
+    portal_->listed = c.listed;
+    start();
+    events_.clear();
+    EXPECT_TRUE(shortcuts_->register_shortcut(panel_shortcut()));
+    ASSERT_TRUE(pump_until([&] { return !portal_->binds.empty(); }));
+    // The portal's signals arrive in order: once a press sent after the answer is seen, the
+    // answer has been dealt with.
+    portal_->trigger("Activated", portal_->session, id);
+    ASSERT_TRUE(pump_until([&] { return !events_.empty(); }));
+    if (c.said) {
+      ASSERT_EQ(unavailable_.size(), 1u);
+      EXPECT_NE(unavailable_[0].find("bound no key for " + id), std::string::npos)
+          << unavailable_[0];
+    } else {
+      EXPECT_TRUE(unavailable_.empty()) << unavailable_.front();
+    }
+  }
 }
 
 TEST_F(PortalShortcuts, ARefusedSessionMeansNoShortcut) {

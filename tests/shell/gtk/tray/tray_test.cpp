@@ -162,6 +162,63 @@ TEST_F(TrayTest, AHostReadingTheMenuTheMomentTheItemRegistersFindsIt) {
   EXPECT_EQ(*answer, "") << "the item was announced before its menu was on the bus";
 }
 
+// GNOME's AppIndicator extension watches a well-known service name it is given; when the name
+// "appears" after the extension has read the item, it drops the Id and Menu it read and fails
+// on the item. A unique name has one owner, itself, from before the announcement to the end.
+TEST_F(TrayTest, TheItemIsAnnouncedUnderANameThatNeverChangesOwner) {
+  watcher_ = std::make_unique<TestWatcher>();
+  std::optional<std::string> owner;
+  std::optional<std::string> answer;
+  GVariant* properties = nullptr;
+  watcher_->on_register = [&](const std::string& service) {
+    // Answered by the bus itself, so waiting here cannot hold up the item.
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        host_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetNameOwner", g_variant_new("(s)", service.c_str()), G_VARIANT_TYPE("(s)"),
+        G_DBUS_CALL_FLAGS_NONE, 15000, nullptr, &error);
+    if (reply != nullptr) {
+      const char* unique = nullptr;
+      g_variant_get(reply, "(&s)", &unique);
+      owner = unique;
+      g_variant_unref(reply);
+    } else {
+      owner = std::string("no owner: ") + error->message;
+      g_error_free(error);
+    }
+    // What a host reads the moment it hears of the item.
+    g_dbus_connection_call(
+        host_, service.c_str(), ITEM_PATH, "org.freedesktop.DBus.Properties", "GetAll",
+        g_variant_new("(s)", "org.kde.StatusNotifierItem"), nullptr, G_DBUS_CALL_FLAGS_NONE, 15000,
+        nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* out = static_cast<std::pair<GVariant**, std::optional<std::string>*>*>(data);
+          GError* failure = nullptr;
+          *out->first = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &failure);
+          *out->second = failure != nullptr ? std::string(failure->message) : std::string();
+          if (failure != nullptr) g_error_free(failure);
+          delete out;
+        },
+        new std::pair<GVariant**, std::optional<std::string>*>(&properties, &answer));
+  };
+  make_tray();
+  ASSERT_TRUE(pump_until([&] { return answer.has_value(); }));
+  ASSERT_EQ(watcher_->registered.size(), 1u);
+  EXPECT_EQ(owner, watcher_->registered.front())
+      << "announced as " << watcher_->registered.front();
+  ASSERT_EQ(*answer, "");
+  ASSERT_NE(properties, nullptr);
+  GVariant* all = g_variant_get_child_value(properties, 0);
+  GVariantDict dict;
+  g_variant_dict_init(&dict, all);
+  const char* text = nullptr;
+  EXPECT_TRUE(g_variant_dict_lookup(&dict, "Id", "&s", &text) && std::string(text) != "");
+  EXPECT_TRUE(g_variant_dict_lookup(&dict, "Menu", "&o", &text) && std::string(text) == MENU_PATH);
+  g_variant_dict_clear(&dict);
+  g_variant_unref(all);
+  g_variant_unref(properties);
+}
+
 TEST_F(TrayTest, TheItemKnowsWhenItsMenuIsOnTheBus) {
   auto menu = Menu::create({{"show", "Show"}}, nullptr);
   ASSERT_TRUE(menu.ok());
