@@ -37,6 +37,7 @@ describe("rule 2: tokens", () => {
     ["5та", ""],
     ["shahar", ","],
     ["shahar", " "],
+    ["шаҳар", "."], // a caret moved by a click after "choy." is not seen; links are Latin
   ])("%j after %j is no token", (word, after) => {
     expect(isToken(word, after)).toBe(false);
   });

@@ -15,10 +15,16 @@ const CAMEL_CASE = /\p{Ll}\p{Lu}/u;
 /** The terminators after which a word typed with no space is the next part of a token. */
 const TOKEN_JOINERS = new Set([".", ":"]);
 
-/** Rule 2: the word is part of a link, an address, a path, a number or code. */
+const CYRILLIC_LETTER = /[\u0400-\u052F]/;
+
+/**
+ * Rule 2: the word is part of a link, an address, a path, a number or code. A word right after
+ * "." or ":" counts only without Cyrillic letters: links and code are Latin, and the keyboard
+ * does not see a click that moves the caret away after "choy." before the next word.
+ */
 export function isToken(word: string, after: string): boolean {
   return (
-    TOKEN_JOINERS.has(after) ||
+    (TOKEN_JOINERS.has(after) && !CYRILLIC_LETTER.test(word)) ||
     TOKEN_CHARACTERS.test(word) ||
     PATH_SLASH.test(word) ||
     LATIN_LETTER_BY_DIGIT.test(word) ||
