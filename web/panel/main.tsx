@@ -2,6 +2,8 @@ import { render } from "preact";
 import "./style.css";
 import { loadDictionaries, pageGuard } from "../guard/pageGuard";
 import { isInHost, queryWordGuard } from "./host";
+
+const DICTIONARY_DELAY_MS = 3000;
 import { PanelApp } from "./PanelApp";
 import { startTransformResponder } from "./responder";
 
@@ -9,8 +11,9 @@ import { startTransformResponder } from "./responder";
 if (isInHost()) {
   startTransformResponder();
   void queryWordGuard().then((on) => pageGuard.setOn(on));
-  // Built in a worker while the page starts; until then the guard works by its rules alone.
-  loadDictionaries();
+  // Built in a worker once start-up is over (the first words must not wait behind six
+  // megabytes of dictionaries); until then the guard works by its rules alone.
+  setTimeout(() => loadDictionaries(), DICTIONARY_DELAY_MS);
 }
 
 const root = document.getElementById("root");
