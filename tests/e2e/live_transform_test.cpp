@@ -203,6 +203,10 @@ TEST_F(LiveTransform, LeavesEnglishRussianAndLinksAsTypedAndStillConvertsUzbek) 
       {"Toshkent shahri o'zbek tilida gapiradi. ", "Toşkent şahri özbek tilida gapiradi. "},
   };
   for (const auto& [typed, shown] : lines) {
+    // Cyrillic is typed in the Uzbek group, so that xdotool remaps few keys (ы has no key there).
+    const bool cyrillic = static_cast<unsigned char>(typed[0]) >= 0xC0;
+    ASSERT_EQ(run({"setxkbmap", "-layout", cyrillic ? "us,uz" : "us"}), 0);
+    lock_group(display_->get(), cyrillic ? 1 : 0);
     ASSERT_TRUE(editor().clear());
     ASSERT_TRUE(type(typed));
     EXPECT_EQ(editor().wait_for_text(shown), shown);

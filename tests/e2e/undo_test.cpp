@@ -73,24 +73,26 @@ class Undo : public ::testing::Test {
   std::unique_ptr<Imlovar> app_;
 };
 
+// A name the word guard cannot place («masha» is in no dictionary), so it is converted.
 TEST_F(Undo, ABackspaceBringsTheWordBackAndEndingItAgainKeepsItUntilThePanelForgetsIt) {
-  ASSERT_TRUE(type("check "));
-  ASSERT_EQ(editor_.wait_for_text("çeck "), "çeck ");
+  ASSERT_TRUE(type("masha "));
+  ASSERT_EQ(editor_.wait_for_text("maşa "), "maşa ");
   ASSERT_TRUE(press("BackSpace"));
-  EXPECT_EQ(editor_.wait_for_text("check"), "check");
+  EXPECT_EQ(editor_.wait_for_text("masha"), "masha");
   ASSERT_TRUE(type(" "));
-  ASSERT_TRUE(kept_words_become({"check"}));
-  EXPECT_EQ(editor_.wait_for_text("check "), "check ");
+  ASSERT_TRUE(kept_words_become({"masha"}));
+  EXPECT_EQ(editor_.wait_for_text("masha "), "masha ");
 
   // Later, in any case, the word is left alone while the others are still converted.
   ASSERT_TRUE(editor_.clear());
-  ASSERT_TRUE(type("Check choy "));
-  EXPECT_EQ(editor_.wait_for_text("Check çoy "), "Check çoy ");
+  ASSERT_TRUE(type("Masha choy "));
+  EXPECT_EQ(editor_.wait_for_text("Masha çoy "), "Masha çoy ");
 
-  // The panel lists it after the switch; its button makes the word convertible again.
+  // The panel lists it after the two switches; its button makes the word convertible again.
   ASSERT_TRUE(press("alt+shift+a"));
   std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(press("Tab"));  // the switch
+  ASSERT_TRUE(press("Tab"));  // live transform's switch
+  ASSERT_TRUE(press("Tab"));  // the word guard's switch
   ASSERT_TRUE(press("Tab"));  // the kept word's button
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(press("space"));
@@ -100,8 +102,8 @@ TEST_F(Undo, ABackspaceBringsTheWordBackAndEndingItAgainKeepsItUntilThePanelForg
   ASSERT_TRUE(editor_.activate());
   ASSERT_TRUE(editor_.focus_text());
   ASSERT_TRUE(editor_.clear());
-  ASSERT_TRUE(type("check "));
-  EXPECT_EQ(editor_.wait_for_text("çeck "), "çeck ");
+  ASSERT_TRUE(type("masha "));
+  EXPECT_EQ(editor_.wait_for_text("maşa "), "maşa ");
 }
 
 TEST_F(Undo, TypingOnAfterTheUndoContinuesTheWordAndKeepsNothing) {

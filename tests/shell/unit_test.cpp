@@ -12,6 +12,7 @@
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/default_icon.hpp"
+#include "shell/dictionaries.hpp"
 #include "shell/embedded_page.hpp"
 #include "shell/page_bridge.hpp"
 
@@ -21,6 +22,20 @@ namespace {
 const std::string ID_ERROR =
     "invalid args `id` for command `submit_transform`: expected an integer from 0 to "
     "18446744073709551615";
+
+// The page may read the five dictionary files and nothing else on disk.
+TEST(Dictionaries, OnlyTheListedFilesOfTheOneFolderAreServed) {
+  for (const auto name : DICTIONARY_FILE_NAMES) {
+    EXPECT_EQ(dictionary_file("/dictionaries/" + std::string(name)),
+              std::filesystem::path("/usr/share/hunspell") / name);
+  }
+  for (const char* path : {"/dictionaries/", "/dictionaries", "/dictionaries/../../etc/passwd",
+                           "/dictionaries/en_US.dic/", "/dictionaries//en_US.dic", "/dictionaries/EN_US.dic",
+                           "/dictionaries/en_US.dic%00", "/dictionaries/de_DE.dic", "/en_US.dic",
+                           "/assets/dictionaries/en_US.dic", "/dictionaries/en_US.dic?x"}) {
+    EXPECT_EQ(dictionary_file(path), std::nullopt) << path;
+  }
+}
 
 // The forms a page written in JavaScript cannot send, decoded from the call's raw text.
 TEST(Decoding, IdsAreWholeUnsignedNumbersWrittenWithoutFractionOrExponent) {

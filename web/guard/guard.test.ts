@@ -37,6 +37,8 @@ describe("rule 2: tokens", () => {
     ["5та", ""],
     ["shahar", ","],
     ["shahar", " "],
+    ["шаҳар", "."], // a caret moved by a click after "choy." is not seen; links are Latin
+    ["Toshkent", "."], // a sentence typed on without a space
   ])("%j after %j is no token", (word, after) => {
     expect(isToken(word, after)).toBe(false);
   });

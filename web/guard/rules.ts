@@ -15,10 +15,18 @@ const CAMEL_CASE = /\p{Ll}\p{Lu}/u;
 /** The terminators after which a word typed with no space is the next part of a token. */
 const TOKEN_JOINERS = new Set([".", ":"]);
 
-/** Rule 2: the word is part of a link, an address, a path, a number or code. */
+/** A next part of a link, an address or a name in code: Latin, starting lower-case or with a digit. */
+const JOINED_PART = /^[a-z0-9/~_-][^\u0400-\u052F]*$/;
+
+/**
+ * Rule 2: the word is part of a link, an address, a path, a number or code. A word right after
+ * "." or ":" counts only when it looks like a next part (mail.ru, 10:30, std::move): the
+ * keyboard does not see a click that moves the caret away after "choy." before the next word,
+ * and a sentence typed on without a space starts with a capital.
+ */
 export function isToken(word: string, after: string): boolean {
   return (
-    TOKEN_JOINERS.has(after) ||
+    (TOKEN_JOINERS.has(after) && JOINED_PART.test(word)) ||
     TOKEN_CHARACTERS.test(word) ||
     PATH_SLASH.test(word) ||
     LATIN_LETTER_BY_DIGIT.test(word) ||
