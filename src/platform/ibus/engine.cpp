@@ -19,14 +19,14 @@ ImlovarEngine* self(IBusEngine* engine) { return reinterpret_cast<ImlovarEngine*
 IBusEngineClass* parent_class() { return IBUS_ENGINE_CLASS(imlovar_engine_parent_class); }
 
 gboolean process_key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) {
-  if (auto* host = self(engine)->host) host->key_event(engine, keyval, keycode, state);
-  return FALSE;  // never swallowed: the client handles every key itself
+  auto* host = self(engine)->host;
+  return host != nullptr && host->key_event(engine, keyval, keycode, state) ? TRUE : FALSE;
 }
 
 void focus_in(IBusEngine* engine) {
   if (auto* chain = parent_class()->focus_in) chain(engine);
   imlovar::platform::ibus::ask_for_surrounding_text(engine);
-  if (auto* host = self(engine)->host) host->focus_in(engine);
+  if (auto* host = self(engine)->host) host->focus_in(engine, "");
 }
 
 void focus_in_id(IBusEngine* engine, const gchar* object_path, const gchar* client) {
@@ -39,7 +39,7 @@ void focus_in_id(IBusEngine* engine, const gchar* object_path, const gchar* clie
     host->focus_out(engine);
   } else {
     imlovar::platform::ibus::ask_for_surrounding_text(engine);
-    host->focus_in(engine);
+    host->focus_in(engine, client != nullptr ? client : "");
   }
 }
 
