@@ -220,6 +220,19 @@ struct Desktop {
   bool backspace() { return keys->key(KEY_BACKSPACE, true) && keys->key(KEY_BACKSPACE, false); }
 };
 
+// Types a probe word until it is converted: the window has the keyboard, the engine its field,
+// and the engine knows how this client applies an erase (the first try on a client that drops
+// deletions rightly leaves the word as typed).
+bool wait_until_live(DesktopEditor& editor) {
+  Desktop& desk = Desktop::get();
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::this_thread::sleep_for(300ms);
+    if (!editor.focus("entry") || !editor.set("entry", "") || !desk.type("чой ")) return false;
+    if (editor.wait_for("entry", "çoy ", 3s) == "çoy ") return editor.set("entry", "");
+  }
+  return false;
+}
+
 struct Path {
   const char* toolkit;  // gtk3 | gtk4
   bool ibus_module;     // GTK_IM_MODULE=ibus, else the desktop's default
@@ -243,7 +256,7 @@ class OnTheDesktop : public ::testing::TestWithParam<Path> {
                                    : IMLOVAR_DESKTOP_EDITOR_GTK3;
     editor_ = std::make_unique<DesktopEditor>(binary, GetParam().ibus_module);
     ASSERT_TRUE(editor_->ready());
-    std::this_thread::sleep_for(500ms);  // the window takes the keyboard focus
+    ASSERT_TRUE(wait_until_live(*editor_));
   }
 
   // Types `typed` into `field` (from `before`|`after`, the caret between) and returns its text
@@ -320,7 +333,7 @@ TEST(DesktopPerf, WordEndToReplacementApplied) {
   }
   DesktopEditor editor(IMLOVAR_DESKTOP_EDITOR_GTK3, false);
   ASSERT_TRUE(editor.ready());
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(wait_until_live(editor));
   ASSERT_TRUE(editor.focus("view"));
   const std::vector<std::pair<std::string, std::string>> words = {
       {"шаҳар ", "şahar "}, {"чой ", "çoy "}, {"тошкент ", "toşkent "}, {"ўзбек ", "özbek "}};
