@@ -21,6 +21,7 @@ std::u32string_view last(std::u32string_view text, std::size_t size) {
 void FieldText::reset() {
   typed_.clear();
   fresh_ = false;
+  edit_unseen_ = false;
 }
 
 void FieldText::append(char32_t c) {
@@ -62,16 +63,44 @@ void FieldText::surrounding(std::string_view text, std::size_t cursor, std::size
   if (bytes_fit) by_bytes = util::utf::to_utf32(text.substr(0, cursor));
   if (chars_fit && bytes_fit && by_chars == by_bytes) {
     readings_.push_back(reading(by_chars, Unit::Unknown));
-    return;
+  } else {
+    if (chars_fit) readings_.push_back(reading(by_chars, Unit::Chars));
+    if (bytes_fit) readings_.push_back(reading(by_bytes, Unit::Bytes));
   }
-  if (chars_fit) readings_.push_back(reading(by_chars, Unit::Chars));
-  if (bytes_fit) readings_.push_back(reading(by_bytes, Unit::Bytes));
+  if (edit_unseen_ && std::any_of(readings_.begin(), readings_.end(), [this](const Before& r) {
+        return std::u32string_view(r.tail).ends_with(typed_);
+      })) {
+    edit_unseen_ = false;
+  }
 }
 
 bool FieldText::typed_at_least(std::size_t count) const { return typed_.size() >= count; }
 
+bool FieldText::only_at_the_end(std::size_t count) const {
+  const std::u32string_view typed(typed_);
+  const auto word = last(typed, count);
+  // Earlier, whole: a report from when the client had applied keys only up to there would show
+  // the same end.
+  for (std::size_t end = count; end < typed.size(); ++end) {
+    if (typed.substr(end - count, count) == word) return false;
+  }
+  // Or its end first in what was typed, the rest of it from before.
+  for (std::size_t size = 1; size < count && size < typed.size(); ++size) {
+    if (typed.substr(0, size) == word.substr(count - size)) return false;
+  }
+  return true;
+}
+
 bool FieldText::confirms_last(std::size_t count) {
   if (!fresh_ || selection_ || !typed_at_least(count)) return false;
+  // The report shows the word but not what was typed before it: the application changed the
+  // field itself. Unless the same letters came earlier (or our last edit is still to show), no
+  // report from a client still keys behind can end with the word: it is adopted at once.
+  if (confirm_typed()) return true;
+  return !edit_unseen_ && only_at_the_end(count) && adopt_showing(count);
+}
+
+bool FieldText::confirm_typed() {
   // Everything kept is compared, not only the word: a report from before the client applied
   // the last keys would have to repeat what was typed since the reset to pass.
   std::vector<const Before*> showing;
@@ -91,6 +120,10 @@ bool FieldText::last_are_ascii(std::size_t count) const {
 
 bool FieldText::adopt_report(std::size_t count) {
   if (!fresh_ || selection_ || !typed_at_least(count)) return false;
+  return adopt_showing(count);
+}
+
+bool FieldText::adopt_showing(std::size_t count) {
   const auto word = last(typed_, count);
   for (const auto& reading : readings_) {
     const std::u32string_view before(reading.tail);
@@ -98,7 +131,7 @@ bool FieldText::adopt_report(std::size_t count) {
     std::size_t kept = count;
     while (kept < typed_.size() && before.ends_with(last(typed_, kept + 1))) ++kept;
     typed_.erase(0, typed_.size() - kept);
-    return confirms_last(count);
+    return confirm_typed();
   }
   return false;
 }
@@ -124,6 +157,7 @@ void FieldText::replaced(std::size_t erased, std::u32string_view typed) {
   typed_.erase(typed_.size() - std::min(erased, typed_.size()));
   for (const char32_t c : typed) append(c);
   fresh_ = false;
+  edit_unseen_ = true;
 }
 
 }  // namespace imlovar::platform::ibus

@@ -46,8 +46,9 @@ class FieldText {
   // reset.
   bool typed_at_least(std::size_t count) const;
   // The client's latest report came after the last key, shows no selection, and the text before
-  // its cursor ends with everything typed since the reset: `count` characters and more. Remembers
-  // the reading that showed it, for `erasing` and `confirmed_unit`.
+  // its cursor ends with everything typed since the reset: `count` characters and more; or with
+  // those `count` alone, where no lagging report could (see adopt_report). Remembers the reading
+  // that showed it, for `erasing` and `confirmed_unit`.
   bool confirms_last(std::size_t count);
   // How the client counted in the report that confirmed; Unknown when both readings agree.
   Unit confirmed_unit() const { return confirmed_.unit; }
@@ -77,11 +78,20 @@ class FieldText {
   };
 
   void append(char32_t c);
+  // The latest report ends with everything typed; remembers the reading that shows it.
+  bool confirm_typed();
+  // What was typed before the last `count` characters is forgotten as far as the latest report
+  // no longer shows it; then as confirm_typed.
+  bool adopt_showing(std::size_t count);
+  // The last `count` characters typed are not also typed earlier, whole or (their end) at the
+  // start of what is kept.
+  bool only_at_the_end(std::size_t count) const;
 
   std::u32string typed_;  // the last KEPT_CHARS characters typed since the reset
   std::vector<Before> readings_;  // of the latest report
   bool selection_ = false;
   bool fresh_ = false;  // the report came after the last key (or edit)
+  bool edit_unseen_ = false;  // no report has shown our last edit yet
   Before confirmed_;    // the reading that confirmed the last word
   Before expected_;     // what an exact erase leaves
 };

@@ -199,9 +199,18 @@ TEST(FieldText, AFieldTheApplicationChangedIsAdoptedWhenItShowsTheWord) {
   // Sent and emptied by the application; then a new word.
   type(field, U"uy ");
   report(field, U"uy ");
-  EXPECT_FALSE(field.confirms_last(3));
-  EXPECT_TRUE(field.adopt_report(3));
+  EXPECT_TRUE(field.confirms_last(3));
   EXPECT_EQ(field.typed(), U"uy ");
+  // The same word typed before: a report still keys behind would end the same way, so only a
+  // quiet client's report (after a while) is adopted.
+  FieldText twice;
+  type(twice, U"uy ");
+  report(twice, U"uy ");
+  type(twice, U"uy ");
+  report(twice, U"uy ");
+  EXPECT_FALSE(twice.confirms_last(3));
+  EXPECT_TRUE(twice.adopt_report(3));
+  EXPECT_EQ(twice.typed(), U"uy ");
   // A report that does not show the word adopts nothing.
   FieldText other;
   type(other, U"salom uy ");
