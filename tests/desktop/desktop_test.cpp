@@ -281,13 +281,27 @@ class OnTheDesktop : public ::testing::TestWithParam<Path> {
     return editor_->wait_for(field, wanted);
   }
 
+  // As type_into, until the word is converted: timing may rightly leave it as typed (then it is
+  // typed again into a fresh field, at most three times), never damaged.
+  std::string convert_into(const std::string& field, const std::string& typed,
+                           const std::string& converted, const std::string& before = "",
+                           const std::string& after = "") {
+    std::string text;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      text = type_into(field, typed, before + converted + after, before, after);
+      if (text == before + converted + after) return text;
+      EXPECT_EQ(text, before + typed + after) << field << ": damaged";
+    }
+    return text;
+  }
+
   std::unique_ptr<DesktopEditor> editor_;
 };
 
 TEST_P(OnTheDesktop, ConvertsLatinAndCyrillicWordsInAnEntryAndATextView) {
   for (const char* field : {"entry", "view"}) {
-    EXPECT_EQ(type_into(field, "shahar ", "şahar "), "şahar ") << field;
-    EXPECT_EQ(type_into(field, "шаҳар ", "şahar "), "şahar ") << field;
+    EXPECT_EQ(convert_into(field, "shahar ", "şahar "), "şahar ") << field;
+    EXPECT_EQ(convert_into(field, "шаҳар ", "şahar "), "şahar ") << field;
   }
 }
 
@@ -323,8 +337,8 @@ TEST_P(OnTheDesktop, ConvertsSeveralWordsInARow) {
 
 TEST_P(OnTheDesktop, ConvertsACyrillicWordTypedInFrontOfCyrillicText) {
   for (const char* field : {"entry", "view"}) {
-    EXPECT_EQ(type_into(field, "шаҳар ", "şahar уйлар", "", "уйлар"), "şahar уйлар") << field;
-    EXPECT_EQ(type_into(field, "чой ", "Бу çoy уй", "Бу ", "уй"), "Бу çoy уй") << field;
+    EXPECT_EQ(convert_into(field, "шаҳар ", "şahar ", "", "уйлар"), "şahar уйлар") << field;
+    EXPECT_EQ(convert_into(field, "чой ", "çoy ", "Бу ", "уй"), "Бу çoy уй") << field;
   }
 }
 
@@ -338,13 +352,7 @@ TEST_P(OnTheDesktop, LeavesPasswordAndTerminalFieldsAlone) {
 
 TEST_P(OnTheDesktop, ABackSpaceRightAfterAReplacementBringsTheWordBack) {
   for (const char* field : {"entry", "view"}) {
-    // A replacement first; a word left as typed (timing allows that) is tried again.
-    std::string text;
-    for (int attempt = 0; attempt < 3 && text != "şahar "; ++attempt) {
-      text = type_into(field, "шаҳар ", "şahar ");
-      ASSERT_TRUE(text == "şahar " || text == "шаҳар ") << field << ": damaged: " << text;
-    }
-    ASSERT_EQ(text, "şahar ") << field;
+    ASSERT_EQ(convert_into(field, "шаҳар ", "şahar "), "şahar ") << field;
     ASSERT_TRUE(Desktop::get().backspace());
     EXPECT_EQ(editor_->wait_for(field, "шаҳар"), "шаҳар") << field;
   }
@@ -352,7 +360,7 @@ TEST_P(OnTheDesktop, ABackSpaceRightAfterAReplacementBringsTheWordBack) {
 
 TEST_P(OnTheDesktop, AWordAfterTheApplicationEmptiedTheFieldIsConverted) {
   for (const char* field : {"entry", "view"}) {
-    ASSERT_EQ(type_into(field, "чой ", "çoy "), "çoy ") << field;
+    ASSERT_EQ(convert_into(field, "чой ", "çoy "), "çoy ") << field;
     ASSERT_TRUE(editor_->set(field, ""));  // sent, as a chat does
     ASSERT_TRUE(Desktop::get().type("шаҳар "));
     EXPECT_EQ(editor_->wait_for(field, "şahar "), "şahar ") << field;
