@@ -17,6 +17,7 @@ APT_PACKAGES=(
   file desktop-file-utils appstream gettext libgtk-3-bin libglib2.0-bin
   ibus ibus-gtk3 libibus-1.0-dev gsettings-desktop-schemas sway wtype
   hunspell-uz hunspell-en-us hunspell-ru
+  gnome-shell mutter libgtk-4-dev ibus-gtk4 kwin-wayland ibus-wayland plasma-wayland-protocols libwayland-dev
 )
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

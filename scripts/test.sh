@@ -31,5 +31,5 @@ done
 
 # The "perf" runs measure latency and CPU for the notes (ctest -L perf -V); they assert no times
 # and take minutes, so they are not part of the test run.
-echo "== host: ctest (unit, shell, tray, X11 backend, end to end)"
+echo "== host: ctest (unit, shell, tray, X11 backend, end to end, GNOME and KWin desktops)"
 ctest --test-dir build --output-on-failure -LE perf

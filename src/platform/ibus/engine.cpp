@@ -27,7 +27,7 @@ gboolean process_key_event(IBusEngine* engine, guint keyval, guint keycode, guin
 void focus_in(IBusEngine* engine) {
   if (auto* chain = parent_class()->focus_in) chain(engine);
   imlovar::platform::ibus::ask_for_surrounding_text(engine);
-  if (auto* host = self(engine)->host) host->focus_in(engine);
+  if (auto* host = self(engine)->host) host->focus_in(engine, "");
 }
 
 void focus_in_id(IBusEngine* engine, const gchar* object_path, const gchar* client) {
@@ -40,7 +40,7 @@ void focus_in_id(IBusEngine* engine, const gchar* object_path, const gchar* clie
     host->focus_out(engine);
   } else {
     imlovar::platform::ibus::ask_for_surrounding_text(engine);
-    host->focus_in(engine);
+    host->focus_in(engine, client != nullptr ? client : "");
   }
 }
 

@@ -10,11 +10,13 @@ namespace imlovar::platform::ibus {
 class EngineHost {
  public:
   virtual ~EngineHost() = default;
-  // A key of the focused field; true when the engine keeps it from the client (for now).
+  // A key of the focused field; true to hold it back (the engine swallows it), false to let the
+  // client apply it.
   virtual bool key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) = 0;
   // The engine got or lost an input field (focus in/out, enable/disable) or the client reset
   // it (the cursor moved or the text changed under the client's own hand).
-  virtual void focus_in(IBusEngine* engine) = 0;
+  // `client` names the client program as it introduced itself to the daemon (empty if unknown).
+  virtual void focus_in(IBusEngine* engine, const gchar* client) = 0;
   virtual void focus_out(IBusEngine* engine) = 0;
   virtual void field_reset(IBusEngine* engine) = 0;
   // The focused field's content purpose changed.

@@ -80,6 +80,7 @@ class EngineService::KeyHold final : public live::KeyHolder {
   std::weak_ptr<HeldKeyHandle> taken_;
 };
 
+
 // One replacement on its way from a worker thread to the IBus thread and back.
 struct EngineService::Replacement {
   enum class State { Queued, Running, Done, Abandoned };
@@ -87,6 +88,9 @@ struct EngineService::Replacement {
   std::size_t erase = 0;
   std::string text;
   std::function<bool()> still_current;
+  // Set once the erase was sent (IBus thread only): the new text waits for the client to show it.
+  IBusEngine* erased_in = nullptr;
+  bool by_deletion = false;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -272,6 +276,8 @@ void EngineService::drop_factory() {
 
 void EngineService::disconnect_all() {
   let_go_held();
+  held_keys_.clear();
+  held_for_ = nullptr;
   end_waiting();
   g_cancellable_cancel(cancellable_);
   drop_factory();
@@ -319,28 +325,41 @@ bool EngineService::key_event(IBusEngine* engine, guint keyval, guint keycode, g
     held_->release_held = true;
     return true;
   }
+  if (engine != focused_) focus_in(engine, nullptr);  // a key only ever comes from the focused field
+  // Applied now, a key would land between our erase and the new text.
+  if (waiting_ && waiting_->erased_in == engine) {
+    held_keys_.push_back({keyval, keycode, state});
+    held_for_ = engine;
+    return true;
+  }
   let_go_held();  // any other key comes after the held one, never before it
-  if (engine != focused_) focus_in(engine);  // a key only ever comes from the focused field
+  return deliver(engine, keyval, keycode, state, true);
+}
+
+bool EngineService::deliver(IBusEngine* engine, guint keyval, guint keycode, guint state,
+                            bool may_hold) {
   const auto key = translate_key(keyval, state);
   if (!key) return false;
   last_key_field_ = field_;
   end_waiting();  // the user typed on: the word waiting for its client is no longer the last
   auto event = key->event();
+  const auto meaning = live::classify(event.key_code, event.command, event.control, event.text);
+  absorb_resets_ = meaning.kind() == live::KeyClass::Kind::Backspace;
   KeyHold hold(weak_from_this(), ++next_held_);
-  if (is_holdable(keyval)) event.holder = &hold;
+  if (may_hold && is_holdable(keyval)) event.holder = &hold;
   {
     const std::lock_guard lock(sink_mutex_);
     if (sink_ != nullptr) sink_->on_key(event);
   }
   if (hold.held()) {
     // Not in the field yet: what was typed still ends with the word.
-    held_ = HeldKeyEvent{engine, keyval, keycode, state, false, hold.serial()};
+    held_ = HeldKeyEvent{engine, keyval, keycode, state, false, false, hold.serial()};
     held_timer_.reset(g_timeout_source_new(static_cast<guint>(live::HELD_KEY_LIMIT.count())));
     g_source_set_callback(held_timer_.get(), held_key_timeout, this, nullptr);
     g_source_attach(held_timer_.get(), g_main_context_get_thread_default());
     return true;
   }
-  field_text_.key(live::classify(event.key_code, event.command, event.control, event.text));
+  field_text_.key(meaning);
   return false;
 }
 
@@ -350,12 +369,17 @@ void EngineService::let_go(std::uint64_t serial) {
 
 void EngineService::let_go_held() {
   if (!held_) return;
-  const HeldKeyEvent key = *held_;
-  held_.reset();
   if (held_timer_) {
     g_source_destroy(held_timer_.get());
     held_timer_.reset();
   }
+  // Never between our erase and its new text: the key goes once that edit has ended.
+  if (waiting_ && waiting_->erased_in == held_->engine) {
+    held_->due = true;
+    return;
+  }
+  const HeldKeyEvent key = *held_;
+  held_.reset();
   if (engines_.contains(key.engine)) {
     ibus_engine_forward_key_event(key.engine, key.keyval, key.keycode, key.state);
     if (key.release_held) {
@@ -378,10 +402,23 @@ gboolean EngineService::held_key_timeout(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
-void EngineService::focus_in(IBusEngine* engine) {
+void EngineService::release_held_keys() {
+  const auto keys = std::exchange(held_keys_, {});
+  IBusEngine* engine = std::exchange(held_for_, nullptr);
+  // Keys of a field that went away go with it.
+  if (engine == nullptr || !engines_.contains(engine)) return;
+  for (const auto& key : keys) {
+    ibus_engine_forward_key_event(engine, key.keyval, key.keycode, key.state);
+    if (engine == focused_) deliver(engine, key.keyval, key.keycode, key.state, false);
+  }
+}
+
+void EngineService::focus_in(IBusEngine* engine, const gchar* client) {
   let_go_held();
+  if (client != nullptr || engine != focused_) focused_client_ = client != nullptr ? client : "";
   focused_ = engine;
   ++field_;
+  absorb_resets_ = false;
   field_text_.reset();
   publish();
   retry_waiting();
@@ -392,6 +429,7 @@ void EngineService::focus_out(IBusEngine* engine) {
   if (engine != focused_) return;
   focused_ = nullptr;
   ++field_;
+  absorb_resets_ = false;
   field_text_.reset();
   publish();
   retry_waiting();
@@ -400,6 +438,14 @@ void EngineService::focus_out(IBusEngine* engine) {
 void EngineService::field_reset(IBusEngine* engine) {
   if (held_ && held_->engine == engine) let_go_held();
   if (engine != focused_) return;
+  // GTK resets its input method whenever a BackSpace edits the text, the user's (then an undo
+  // must still find the field as it was) or ours; the surrounding text still tells the truth.
+  const bool surrounding = (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
+  if (absorb_resets_ || (waiting_ && waiting_->erased_in == engine)) {
+    if (!surrounding) absorb_resets_ = false;  // nothing else would tell a later click
+    retry_waiting();
+    return;
+  }
   ++field_;
   field_text_.reset();
   publish();
@@ -415,9 +461,7 @@ void EngineService::purpose_changed(IBusEngine* engine) {
 void EngineService::surrounding_text(IBusEngine* engine, IBusText* text, guint cursor,
                                      guint anchor) {
   if (engine != focused_ || text == nullptr) return;
-  const std::u32string all = util::utf::to_utf32(ibus_text_get_text(text));
-  const auto before = std::u32string_view(all).substr(0, cursor);
-  field_text_.surrounding(before, anchor != cursor);
+  field_text_.surrounding(ibus_text_get_text(text), cursor, anchor);
   // Not from inside the signal: a replacement deletes surrounding text, and IBus drops its copy of
   // `text` then, while the daemon's call that brought it still looks at it after this returns.
   thread_.post([this] { retry_waiting(); });
@@ -442,15 +486,18 @@ void EngineService::run_replacement(const std::shared_ptr<Replacement>& job) {
     return;
   }
   waiting_ = job;
-  waiting_until_ = std::chrono::steady_clock::now() + CATCH_UP_LIMIT;
+  waiting_until_ =
+      std::chrono::steady_clock::now() + (job->erased_in != nullptr ? ERASE_LIMIT : CATCH_UP_LIMIT);
   ask_for_surrounding_text(focused_);
   waiting_timer_.reset(g_timeout_source_new(WAITING_TICK_MS));
   g_source_set_callback(waiting_timer_.get(), waiting_tick, this, nullptr);
   g_source_attach(waiting_timer_.get(), g_main_context_get_thread_default());
 }
 
-EngineService::Attempt EngineService::attempt(const Replacement& job) {
+EngineService::Attempt EngineService::attempt(Replacement& job) {
   const std::lock_guard lock(post_mutex_);
+  // Half made: only the new text is still to come.
+  if (job.erased_in != nullptr) return finish_erase(job);
   if (posting_closed_) return Attempt::Refused;
   IBusEngine* engine = focused_;
   // The word's field must still have the focus, untouched since its last key.
@@ -461,28 +508,66 @@ EngineService::Attempt EngineService::attempt(const Replacement& job) {
   // began somewhere else (a click moved the caret meanwhile).
   if (!field_text_.typed_at_least(job.erase)) return Attempt::Refused;
   const bool surrounding = (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
-  if (surrounding && !field_text_.confirms_last(job.erase)) return Attempt::Wait;
+  if (!surrounding) {
+    if (!job.still_current()) return Attempt::Refused;
+    // Without surrounding text nothing tells whether the client applied the keys before; a
+    // client that applies keys, forwarded keys and commits in the order sent (as the XIM
+    // bridge does, synchronously) gets the word replaced.
+    for (std::size_t i = 0; i < job.erase; ++i) {
+      ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE, 0);
+      ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE,
+                                    IBUS_RELEASE_MASK);
+    }
+    commit(engine, job);
+    return Attempt::Made;
+  }
+  auto& traits = traits_[focused_client_];
+  if (job.erase > 0 && traits.drops_deletions && traits.drops_backspaces) return Attempt::Refused;
+  if (!field_text_.confirms_last(job.erase)) return Attempt::Wait;
+  if (const auto unit = field_text_.confirmed_unit(); unit != FieldText::Unit::Unknown) {
+    traits.cursor_unit = unit;
+  }
   if (!job.still_current()) return Attempt::Refused;
-  make_edits(engine, job);
+  if (job.erase == 0) {
+    commit(engine, job);
+    return Attempt::Made;
+  }
+  erase(engine, job);
+  return Attempt::Wait;
+}
+
+void EngineService::erase(IBusEngine* engine, Replacement& job) {
+  const auto& traits = traits_[focused_client_];
+  // A deletion counts characters, which a client that counts bytes reads otherwise, unless
+  // they are ASCII.
+  job.by_deletion = !traits.drops_deletions &&
+                    (traits.drops_backspaces || field_text_.last_are_ascii(job.erase) ||
+                     traits.cursor_unit == FieldText::Unit::Chars);
+  job.erased_in = engine;
+  field_text_.erasing(job.erase);
+  if (job.by_deletion) {
+    const auto count = static_cast<guint>(job.erase);
+    ibus_engine_delete_surrounding_text(engine, -static_cast<gint>(count), count);
+  } else {
+    for (std::size_t i = 0; i < job.erase; ++i) {
+      ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE, 0);
+      ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE,
+                                    IBUS_RELEASE_MASK);
+    }
+  }
+  // Some clients report the change only when asked.
+  ask_for_surrounding_text(engine);
+}
+
+EngineService::Attempt EngineService::finish_erase(Replacement& job) {
+  // The field went away with the word erased: its new text has no place any more.
+  if (focused_ != job.erased_in) return Attempt::Refused;
+  if (!field_text_.shows_erased()) return Attempt::Wait;
+  commit(job.erased_in, job);
   return Attempt::Made;
 }
 
-void EngineService::make_edits(IBusEngine* engine, const Replacement& job) {
-  if (job.erase > 0) {
-    if ((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0) {
-      const auto count = static_cast<guint>(job.erase);
-      ibus_engine_delete_surrounding_text(engine, -static_cast<gint>(count), count);
-    } else {
-      // Without surrounding text nothing tells whether the client applied the keys before; a
-      // client that applies keys, forwarded keys and commits in the order sent (as the XIM
-      // bridge does, synchronously) gets the word replaced.
-      for (std::size_t i = 0; i < job.erase; ++i) {
-        ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE, 0);
-        ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE,
-                                      IBUS_RELEASE_MASK);
-      }
-    }
-  }
+void EngineService::commit(IBusEngine* engine, const Replacement& job) {
   if (!job.text.empty()) {
     ibus_engine_commit_text(engine, ibus_text_new_from_string(job.text.c_str()));
   }
@@ -491,11 +576,17 @@ void EngineService::make_edits(IBusEngine* engine, const Replacement& job) {
 
 void EngineService::retry_waiting() {
   if (!waiting_) return;
+  const bool was_erased = waiting_->erased_in != nullptr;
   const Attempt result = attempt(*waiting_);
-  if (result == Attempt::Wait) return;
+  if (result == Attempt::Wait) {
+    if (!was_erased && waiting_->erased_in != nullptr) {
+      waiting_until_ = std::chrono::steady_clock::now() + ERASE_LIMIT;
+    }
+    return;
+  }
   const auto job = std::move(waiting_);
-  end_waiting();
   job->finish(result == Attempt::Made);
+  end_waiting();
 }
 
 void EngineService::end_waiting() {
@@ -504,14 +595,35 @@ void EngineService::end_waiting() {
     waiting_timer_.reset();
   }
   if (const auto job = std::exchange(waiting_, nullptr)) job->finish(false);
+  // A held Return or Tab came before the keys typed during the edit.
+  if (held_ && held_->due) let_go_held();
+  release_held_keys();
+}
+
+void EngineService::on_wait_expired() {
+  Replacement& job = *waiting_;
+  if (job.erased_in == nullptr) {
+    // The client is quiet and shows the word, but not all that was typed before it: the
+    // application changed the field itself. The word is still right where the report says.
+    if (field_text_.adopt_report(job.erase)) {
+      retry_waiting();
+      if (waiting_) return;
+    }
+  } else {
+    // The erase never showed: the client drops that kind of erase. Until it does show, the word
+    // stays as typed.
+    auto& traits = traits_[focused_client_];
+    (job.by_deletion ? traits.drops_deletions : traits.drops_backspaces) = true;
+  }
+  end_waiting();
 }
 
 gboolean EngineService::waiting_tick(gpointer self) {
   auto* service = static_cast<EngineService*>(self);
   if (std::chrono::steady_clock::now() >= service->waiting_until_) {
-    service->waiting_timer_.reset();  // the source ends as this returns
-    service->end_waiting();
-    return G_SOURCE_REMOVE;
+    service->on_wait_expired();
+    // Still waiting (the timer lives on) or ended (end_waiting destroyed the timer).
+    return service->waiting_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
   }
   if (service->focused_ != nullptr) ask_for_surrounding_text(service->focused_);
   return G_SOURCE_CONTINUE;

@@ -6,7 +6,13 @@
 // the daemon hands it over, and a replacement runs there too, asking `still_current` right before
 // its first edit, so no key can slip between that answer and the edit. Where the client reports
 // its surrounding text, an edit also waits (briefly) until the client shows every key typed so
-// far applied (see field_text.hpp).
+// far applied (see field_text.hpp), and is made in two steps: the erase, then, once the client
+// shows exactly the erased characters gone, the new text. Keys typed between the two are held
+// back and passed on after the new text. Clients differ in how they count and in whether they
+// apply IBus's deletions at all, so the erase is a deletion only where it cannot be miscounted
+// (ASCII, or a client seen counting characters) and the client has not been seen dropping one;
+// forwarded BackSpace keys otherwise. An erase that does not show in time leaves the word as
+// typed and teaches the engine not to erase that way for that client again.
 #pragma once
 
 #include <ibus.h>
@@ -19,7 +25,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "live/platform.hpp"
 #include "platform/ibus/engine.hpp"
@@ -77,6 +85,8 @@ class EngineService final : private EngineHost,
 
   // How long an edit may wait for the client to catch up with the keys already typed.
   static constexpr std::chrono::milliseconds CATCH_UP_LIMIT{300};
+  // How long the client may take to show an erase; until then the new text and later keys wait.
+  static constexpr std::chrono::milliseconds ERASE_LIMIT{1000};
 
  private:
   struct Replacement;
@@ -91,6 +101,7 @@ class EngineService final : private EngineHost,
     guint keycode = 0;
     guint state = 0;
     bool release_held = false;  // its release came meanwhile and was kept back too
+    bool due = false;           // let go while an edit was half made: goes once it ends
     std::uint64_t serial = 0;
   };
 
@@ -104,8 +115,14 @@ class EngineService final : private EngineHost,
   void settle();
   IBusEngine* create_engine(const gchar* name);
   void run_replacement(const std::shared_ptr<Replacement>& job);
-  Attempt attempt(const Replacement& job);
-  void make_edits(IBusEngine* engine, const Replacement& job);
+  Attempt attempt(Replacement& job);
+  Attempt finish_erase(Replacement& job);
+  void erase(IBusEngine* engine, Replacement& job);
+  void commit(IBusEngine* engine, const Replacement& job);
+  // Hands a key to the sink; true when the sink holds it (may_hold: the client has not seen it).
+  bool deliver(IBusEngine* engine, guint keyval, guint keycode, guint state, bool may_hold);
+  void release_held_keys();
+  void on_wait_expired();
   void retry_waiting();
   void end_waiting();
   static gboolean waiting_tick(gpointer self);
@@ -116,7 +133,7 @@ class EngineService final : private EngineHost,
 
   // EngineHost, IBus thread.
   bool key_event(IBusEngine* engine, guint keyval, guint keycode, guint state) override;
-  void focus_in(IBusEngine* engine) override;
+  void focus_in(IBusEngine* engine, const gchar* client) override;
   void focus_out(IBusEngine* engine) override;
   void field_reset(IBusEngine* engine) override;
   void purpose_changed(IBusEngine* engine) override;
@@ -139,6 +156,24 @@ class EngineService final : private EngineHost,
   std::uint64_t last_key_field_ = 0;  // field_ when the last key was delivered
   std::uint64_t next_engine_ = 0;
   FieldText field_text_;  // of the focused field
+  // What each client program (by the name it gave the daemon) has shown of itself.
+  struct ClientTraits {
+    FieldText::Unit cursor_unit = FieldText::Unit::Unknown;
+    bool drops_deletions = false;   // a deletion of ours never showed
+    bool drops_backspaces = false;  // nor did forwarded BackSpace keys
+  };
+  std::unordered_map<std::string, ClientTraits> traits_;
+  std::string focused_client_;
+  // A BackSpace of the user was the last key: the reset it makes GTK send is no change of field.
+  bool absorb_resets_ = false;
+  // Keys typed while an erase was on its way, passed on once it is done.
+  struct QueuedKey {
+    guint keyval;
+    guint keycode;
+    guint state;
+  };
+  std::vector<QueuedKey> held_keys_;
+  IBusEngine* held_for_ = nullptr;
   // A replacement waiting for the client to catch up, and what ends its wait.
   std::shared_ptr<Replacement> waiting_;
   std::chrono::steady_clock::time_point waiting_until_;

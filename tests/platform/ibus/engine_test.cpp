@@ -23,6 +23,7 @@ namespace imlovar::platform::ibus {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Counting;
 using testing::Field;
 using testing::IbusClient;
 using testing::pump_for;
@@ -63,8 +64,9 @@ class EngineTest : public ::testing::Test {
 
   // A new field with the focus, our Cyrillic engine serving it.
   Field& focused_field(guint capabilities,
-                       IBusInputPurpose purpose = IBUS_INPUT_PURPOSE_FREE_FORM) {
-    fields_.push_back(client_.field(capabilities));
+                       IBusInputPurpose purpose = IBUS_INPUT_PURPOSE_FREE_FORM,
+                       testing::Counting counting = testing::Counting::Chars) {
+    fields_.push_back(client_.field(capabilities, counting));
     Field& field = *fields_.back();
     field.set_purpose(purpose);
     field.focus();
@@ -274,6 +276,88 @@ TEST_F(EngineTest, AClientWithoutSurroundingTextGetsBackSpacesThenOneCommit) {
   ASSERT_TRUE(pump_until([&] { return running_->sink.count() > typed; }));
   EXPECT_EQ(running_->sink.keys().back().text, "a");
   EXPECT_EQ(running_->sink.count(), typed + 1);
+}
+
+// GNOME 43 passes on the Wayland protocol's byte counts as IBus's character counts: a deletion
+// of a Cyrillic word would take twice its length. Its words are erased with BackSpace keys.
+TEST_F(EngineTest, AClientCountingBytesGetsEveryWordRightEvenInFrontOfOtherText) {
+  Field& field = focused_field(SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, Counting::Bytes);
+  field.set_text(U"Bu ", U"уйлар");
+  field.type(U"шаҳар ");
+  ASSERT_TRUE(replace(6, "şahar "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "Bu şahar уйлар"; })) << field.text();
+  field.type(U"choy ");
+  ASSERT_TRUE(replace(5, "çoy "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "Bu şahar çoy уйлар"; }))
+      << field.text();
+  auto expected = backspaces(6);
+  expected.push_back("commit şahar ");
+  expected.push_back("delete -5 5");  // ASCII counts the same either way
+  expected.push_back("commit çoy ");
+  EXPECT_EQ(field.edits(), expected);
+}
+
+// KDE's ibus-wayland drops deletions while it reports surrounding text: the first word stays as
+// typed (never doubled), later ones are erased with BackSpace keys.
+TEST_F(EngineTest, AClientDroppingDeletionsNeverGetsAWordDoubled) {
+  Field& field = focused_field(SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, Counting::DropsDeletions);
+  field.type(U"choy ");
+  EXPECT_FALSE(replace(5, "çoy "));
+  pump_for(100ms);
+  EXPECT_EQ(field.text(), "choy ");
+  field.type(U"шаҳар ");
+  ASSERT_TRUE(replace(6, "şahar "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "choy şahar "; })) << field.text();
+  EXPECT_EQ(field.edits().back(), "commit şahar ");
+}
+
+// Keys typed between the erase and the new text would land between them; they are held back
+// and passed on after it.
+TEST_F(EngineTest, KeysTypedWhileTheEraseIsOnItsWayComeAfterTheNewText) {
+  Field& field = focused_field(SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, Counting::Bytes);
+  field.type(U"уй ");
+  ASSERT_TRUE(pump_until([&] { return running_->sink.count() == 3; }));
+  field.hold_keys();
+  auto posting = start_replacing(3, "uy ");
+  ASSERT_TRUE(pump_until([&] { return field.edits().size() >= 6; }));  // the BackSpaces
+  EXPECT_TRUE(field.type(U"k"));  // held back by the engine
+  field.release_keys();
+  EXPECT_TRUE(finish(posting));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "uy k"; })) << field.text();
+  ASSERT_TRUE(pump_until([&] { return running_->sink.count() == 4; }));
+  EXPECT_EQ(running_->sink.keys().back().text, "k");
+}
+
+// GTK's entries reset their input method on every BackSpace; an undo right after must still
+// find the field as it was.
+TEST_F(EngineTest, TheResetThatFollowsABackSpaceKeepsTheField) {
+  Field& field = focused_field(SURROUNDING);
+  field.type(U"uyx");
+  field.press(IBUS_KEY_BackSpace);
+  field.reset();
+  field.type(U" ");
+  ASSERT_TRUE(replace(3, "üy "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "üy "; })) << field.text();
+}
+
+// A chat empties its field after sending, without a reset: the next word is replaced all the
+// same.
+TEST_F(EngineTest, AWordAfterTheApplicationEmptiedTheFieldIsReplaced) {
+  Field& field = focused_field(SURROUNDING);
+  field.type(U"salom ");
+  ASSERT_TRUE(pump_until([&] { return running_->sink.count() == 6; }));
+  field.set_text(U"");
+  field.type(U"uy ");
+  ASSERT_TRUE(replace(3, "üy "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "üy "; })) << field.text();
+  // The field stays the application's to change: once more, after a word of ours.
+  field.set_text(U"");
+  field.type(U"choy ");
+  ASSERT_TRUE(replace(5, "çoy "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "çoy "; })) << field.text();
+  field.type(U"uy ");
+  ASSERT_TRUE(replace(3, "üy "));
+  ASSERT_TRUE(pump_until([&] { return field.text() == "çoy üy "; })) << field.text();
 }
 
 TEST_F(EngineTest, SecureAndTerminalFieldsAreReportedAndNeverEdited) {

@@ -22,8 +22,8 @@ void pump_for(std::chrono::milliseconds time) {
   pump_until([] { return false; }, time);
 }
 
-Field::Field(IBusInputContext* context, guint capabilities)
-    : context_(context), capabilities_(capabilities) {
+Field::Field(IBusInputContext* context, guint capabilities, Counting counting)
+    : context_(context), capabilities_(capabilities), counting_(counting) {
   g_signal_connect(context_, "commit-text", G_CALLBACK(on_commit), this);
   g_signal_connect(context_, "delete-surrounding-text", G_CALLBACK(on_delete), this);
   g_signal_connect(context_, "forward-key-event", G_CALLBACK(on_forward), this);
@@ -69,9 +69,10 @@ void Field::release_keys() {
   }
 }
 
-void Field::set_text(std::u32string_view text) {
+void Field::set_text(std::u32string_view text, std::u32string_view after_cursor) {
   text_ = text;
   cursor_ = text_.size();
+  text_ += after_cursor;
   report();
 }
 
@@ -112,9 +113,15 @@ void Field::report() {
     return;
   }
   ++reports_;
+  std::size_t cursor = cursor_;
+  if (counting_ == Counting::Bytes) {
+    std::string before;
+    for (std::size_t i = 0; i < cursor_; ++i) util::utf::append_utf8(before, text_[i]);
+    cursor = before.size();
+  }
   ibus_input_context_set_surrounding_text(context_, ibus_text_new_from_string(text().c_str()),
-                                          static_cast<guint32>(cursor_),
-                                          static_cast<guint32>(cursor_));
+                                          static_cast<guint32>(cursor),
+                                          static_cast<guint32>(cursor));
 }
 
 void Field::press_without_waiting(guint keyval) {
@@ -143,6 +150,19 @@ void Field::on_commit(IBusInputContext*, IBusText* text, gpointer self) {
 void Field::on_delete(IBusInputContext*, gint offset, guint count, gpointer self) {
   auto* field = static_cast<Field*>(self);
   field->edits_.push_back("delete " + std::to_string(offset) + " " + std::to_string(count));
+  if (field->counting_ == Counting::DropsDeletions) return;
+  if (field->counting_ == Counting::Bytes) {
+    // Only deletions before the cursor, as the engine makes them: whole characters until at
+    // least `count` bytes are gone.
+    std::size_t bytes = 0;
+    while (bytes < count && field->cursor_ > 0) {
+      std::string one;
+      util::utf::append_utf8(one, field->text_[field->cursor_ - 1]);
+      bytes += one.size();
+      field->erase_before_cursor();
+    }
+    return;
+  }
   const auto start = static_cast<long>(field->cursor_) + offset;
   if (start < 0 || static_cast<std::size_t>(start) + count > field->text_.size()) return;
   field->text_.erase(static_cast<std::size_t>(start), count);
@@ -156,7 +176,12 @@ void Field::on_forward(IBusInputContext*, guint keyval, guint, guint state, gpoi
   const bool release = (state & IBUS_RELEASE_MASK) != 0;
   field->edits_.push_back("forward " + std::to_string(keyval) + " " +
                           (release ? "release" : "press"));
-  if (!release) field->apply_key(keyval, state);
+  if (release) return;
+  if (field->holding_) {
+    field->held_.emplace_back(keyval, state);
+  } else {
+    field->apply_key(keyval, state);
+  }
 }
 
 void Field::on_require_surrounding(IBusInputContext*, gpointer self) {
@@ -179,7 +204,7 @@ IbusClient::~IbusClient() {
   g_object_unref(connection_);
 }
 
-std::unique_ptr<Field> IbusClient::field(guint capabilities) {
+std::unique_ptr<Field> IbusClient::field(guint capabilities, Counting counting) {
   GVariant* reply = g_dbus_connection_call_sync(
       connection_, IBUS_SERVICE_IBUS, IBUS_PATH_IBUS, IBUS_INTERFACE_IBUS, "CreateInputContext",
       g_variant_new("(s)", "imlovar-test"), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
@@ -191,7 +216,7 @@ std::unique_ptr<Field> IbusClient::field(guint capabilities) {
   g_variant_unref(reply);
   if (context == nullptr) return nullptr;
   ibus_input_context_set_capabilities(context, capabilities | IBUS_CAP_FOCUS);
-  return std::make_unique<Field>(context, capabilities);
+  return std::make_unique<Field>(context, capabilities, counting);
 }
 
 bool IbusClient::set_global_engine(const char* engine) {

@@ -3,6 +3,8 @@
 // this process), each a small text field that applies the keys the engine lets through and the
 // engine's edits, reports its text before the cursor like GTK does (after each key it applied
 // and each commit) when it has the surrounding-text capability, and keeps a record of the edits.
+// It can also behave as the clients on some desktops do: count its cursor and IBus's deletions
+// in bytes, or drop deletions altogether.
 #pragma once
 
 #include <ibus.h>
@@ -22,9 +24,17 @@ bool pump_until(const std::function<bool()>& done,
 // Runs it for `time`, to let signals that should not come have their chance.
 void pump_for(std::chrono::milliseconds time);
 
+// How a client treats the engine's deletions and reports its cursor.
+enum class Counting {
+  Chars,          // as IBus means them
+  Bytes,          // cursor and deletions in UTF-8 bytes; a deletion ending inside a character
+                  // takes all of it
+  DropsDeletions  // cursor in characters; deletions never applied
+};
+
 class Field {
  public:
-  Field(IBusInputContext* context, guint capabilities);
+  Field(IBusInputContext* context, guint capabilities, Counting counting = Counting::Chars);
   ~Field();
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
@@ -43,15 +53,16 @@ class Field {
   // One press per character, by its keyval; true when any was swallowed.
   bool type(std::u32string_view text);
 
-  // From now on keys the engine let through wait, as in a client that applies them later (GTK's
-  // IBus module hands them back to its event queue); `release_keys` applies them.
+  // From now on keys the engine let through or forwarded wait, as in a client that applies them
+  // later (GTK's IBus module hands them back to its event queue); `release_keys` applies them.
   void hold_keys();
   void release_keys();
   // From now on Return sends the text and empties the field, as a chat box does ("send <text>"
   // in the edits).
   void send_on_return() { sends_on_return_ = true; }
-  // The field's text (the cursor at its end), reported to the engine.
-  void set_text(std::u32string_view text);
+  // The field's text (the cursor at its end), reported to the engine, as an application that
+  // sets its text itself does (no reset).
+  void set_text(std::u32string_view text, std::u32string_view after_cursor = U"");
   // UTF-8.
   std::string text() const;
   // How many reports of the surrounding text the client sent.
@@ -74,6 +85,7 @@ class Field {
 
   IBusInputContext* context_;
   guint capabilities_;
+  Counting counting_;
   std::u32string text_;
   std::size_t cursor_ = 0;
   bool holding_ = false;
@@ -91,7 +103,7 @@ class IbusClient {
 
   bool connected() const { return connection_ != nullptr; }
   // A new input context with these capabilities (IBUS_CAP_FOCUS is always added).
-  std::unique_ptr<Field> field(guint capabilities);
+  std::unique_ptr<Field> field(guint capabilities, Counting counting = Counting::Chars);
   // Makes `engine` the daemon's global engine, as a desktop's input-source switch does.
   bool set_global_engine(const char* engine);
   // Takes a name on the IBus bus for this connection; true when it is ours.
