@@ -249,10 +249,12 @@ TEST_F(Wayland, AtATypistsPaceEveryWordStaysWhole) {
 }
 
 // Words typed in a field, then a probe word in the text view: once the probe is converted, the
-// host has long had its chance at the field.
+// host has long had its chance at the field. The keys reach the field through the daemon, on a
+// busy machine well after wtype has sent them: the focus moves once the field has settled.
 void expect_left_alone(Editor& editor, bool (Editor::*focus)(), std::string (Editor::*read)()) {
   ASSERT_TRUE((editor.*focus)());
   ASSERT_TRUE(type("shahar шаҳар "));
+  EXPECT_EQ(settled([&] { return (editor.*read)(); }), "shahar шаҳар ");
   ASSERT_TRUE(editor.focus_text());
   ASSERT_TRUE(type("choy "));
   EXPECT_EQ(editor.wait_for_text("çoy "), "çoy ");
