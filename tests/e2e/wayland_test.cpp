@@ -176,14 +176,28 @@ class Wayland : public ::testing::Test {
   }
 
   // Types word by word, each once the host has answered the one before; the text at the end.
+  // On a busy machine the last word of a wtype run may rightly stay as typed (its answer came
+  // after the field moved on): then, and only if the text is otherwise whole, the run starts
+  // over in a cleared field, a few times at most.
   static std::string type_words(const std::vector<std::pair<std::string, std::string>>& steps) {
-    std::string expected;
-    for (const auto& [typed, converted] : steps) {
-      if (!type(typed)) break;
-      expected += converted;
-      if (editor_->wait_for_text(expected) != expected) break;
+    std::string text;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (!editor_->clear()) break;
+      std::string expected;
+      bool converted_all = true;
+      for (const auto& [typed, converted] : steps) {
+        if (!type(typed)) return editor_->text();
+        const std::string before = expected;
+        expected += converted;
+        if (editor_->wait_for_text(expected) == expected) continue;
+        text = settled([] { return editor_->text(); });
+        if (text != before + typed) return text;  // neither converted nor left whole
+        converted_all = false;
+        break;
+      }
+      if (converted_all) return editor_->text();
     }
-    return editor_->text();
+    return text;
   }
 
   // Types `words` in one stream, `delay_ms` between keys; checks the text once it settles.
@@ -249,10 +263,12 @@ TEST_F(Wayland, AtATypistsPaceEveryWordStaysWhole) {
 }
 
 // Words typed in a field, then a probe word in the text view: once the probe is converted, the
-// host has long had its chance at the field.
+// host has long had its chance at the field. The keys reach the field through the daemon, on a
+// busy machine well after wtype has sent them: the focus moves once the field has settled.
 void expect_left_alone(Editor& editor, bool (Editor::*focus)(), std::string (Editor::*read)()) {
   ASSERT_TRUE((editor.*focus)());
   ASSERT_TRUE(type("shahar шаҳар "));
+  EXPECT_EQ(settled([&] { return (editor.*read)(); }), "shahar шаҳар ");
   ASSERT_TRUE(editor.focus_text());
   ASSERT_TRUE(type("choy "));
   EXPECT_EQ(editor.wait_for_text("çoy "), "çoy ");

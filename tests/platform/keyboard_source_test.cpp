@@ -126,8 +126,8 @@ TEST_F(KeyboardSourceTest, ReadsKeysOfAKeycodeRemappedForAMomentAndCallsThemUnce
   const auto keys = running.sink.settle(std::chrono::milliseconds(500));
   EXPECT_EQ(texts(keys), "aşçö€𝔘b");
   std::string uncertain;
-  for (const auto& key : keys) uncertain += key.uncertain ? "?" : "=";
-  EXPECT_EQ(uncertain, "=?????=");
+  for (const auto& key : keys) uncertain += key.uncertain ? "u" : "-";
+  EXPECT_EQ(uncertain, "-uuuuu-");
 }
 
 // Our own burst goes out between two runs of another client; the source passes over every key of
