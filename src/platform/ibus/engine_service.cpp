@@ -532,23 +532,27 @@ EngineService::Attempt EngineService::attempt(Replacement& job) {
     commit(engine, job);
     return Attempt::Made;
   }
-  erase(engine, job);
-  return Attempt::Wait;
+  return erase(engine, job) ? Attempt::Made : Attempt::Wait;
 }
 
-void EngineService::erase(IBusEngine* engine, Replacement& job) {
+bool EngineService::erase(IBusEngine* engine, Replacement& job) {
   const auto& traits = traits_[focused_client_];
   // A deletion counts characters, which a client that counts bytes reads otherwise, unless
   // they are ASCII.
   job.by_deletion = !traits.drops_deletions &&
                     (traits.drops_backspaces || field_text_.last_are_ascii(job.erase) ||
                      traits.cursor_unit == FieldText::Unit::Chars);
-  job.erased_in = engine;
-  field_text_.erasing(job.erase);
   if (job.by_deletion) {
+    // GTK's IBus module applies a deletion at once and reports the result only with its next
+    // key: the new text follows at once.
     const auto count = static_cast<guint>(job.erase);
     ibus_engine_delete_surrounding_text(engine, -static_cast<gint>(count), count);
-  } else {
+    commit(engine, job);
+    return true;
+  }
+  job.erased_in = engine;
+  field_text_.erasing(job.erase);
+  {
     for (std::size_t i = 0; i < job.erase; ++i) {
       ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE, 0);
       ibus_engine_forward_key_event(engine, IBUS_KEY_BackSpace, BACKSPACE_KEYCODE,
@@ -557,6 +561,7 @@ void EngineService::erase(IBusEngine* engine, Replacement& job) {
   }
   // Some clients report the change only when asked.
   ask_for_surrounding_text(engine);
+  return false;
 }
 
 EngineService::Attempt EngineService::finish_erase(Replacement& job) {

@@ -6,8 +6,8 @@
 // the daemon hands it over, and a replacement runs there too, asking `still_current` right before
 // its first edit, so no key can slip between that answer and the edit. Where the client reports
 // its surrounding text, an edit also waits (briefly) until the client shows every key typed so
-// far applied (see field_text.hpp), and is made in two steps: the erase, then, once the client
-// shows exactly the erased characters gone, the new text. Keys typed between the two are held
+// far applied (see field_text.hpp). An erase by BackSpace keys is made in two steps: the keys,
+// then, once the client shows exactly the erased characters gone, the new text. Keys typed between the two are held
 // back and passed on after the new text. Clients differ in how they count and in whether they
 // apply IBus's deletions at all, so the erase is a deletion only where it cannot be miscounted
 // (ASCII, or a client seen counting characters) and the client has not been seen dropping one;
@@ -117,7 +117,8 @@ class EngineService final : private EngineHost,
   void run_replacement(const std::shared_ptr<Replacement>& job);
   Attempt attempt(Replacement& job);
   Attempt finish_erase(Replacement& job);
-  void erase(IBusEngine* engine, Replacement& job);
+  // True when the replacement is complete (a deletion and the new text).
+  bool erase(IBusEngine* engine, Replacement& job);
   void commit(IBusEngine* engine, const Replacement& job);
   // Hands a key to the sink; true when the sink holds it (may_hold: the client has not seen it).
   bool deliver(IBusEngine* engine, guint keyval, guint keycode, guint state, bool may_hold);

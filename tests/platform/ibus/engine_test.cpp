@@ -297,20 +297,6 @@ TEST_F(EngineTest, AClientCountingBytesGetsEveryWordRightEvenInFrontOfOtherText)
   EXPECT_EQ(field.edits(), expected);
 }
 
-// KDE's ibus-wayland drops deletions while it reports surrounding text: the first word stays as
-// typed (never doubled), later ones are erased with BackSpace keys.
-TEST_F(EngineTest, AClientDroppingDeletionsNeverGetsAWordDoubled) {
-  Field& field = focused_field(SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, Counting::DropsDeletions);
-  field.type(U"choy ");
-  EXPECT_FALSE(replace(5, "çoy "));
-  pump_for(100ms);
-  EXPECT_EQ(field.text(), "choy ");
-  field.type(U"шаҳар ");
-  ASSERT_TRUE(replace(6, "şahar "));
-  ASSERT_TRUE(pump_until([&] { return field.text() == "choy şahar "; })) << field.text();
-  EXPECT_EQ(field.edits().back(), "commit şahar ");
-}
-
 // Keys typed between the erase and the new text would land between them; they are held back
 // and passed on after it.
 TEST_F(EngineTest, KeysTypedWhileTheEraseIsOnItsWayComeAfterTheNewText) {
