@@ -33,6 +33,12 @@ bool is_secure(guint purpose) {
   return purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
 }
 
+// The name IBus's Wayland bridge (ibus-wayland, KWin's input method) gives its input contexts.
+// Its 1.5 series passes no content purpose (a password field looks like any other) and drops
+// our deletions while it reports surrounding text: its fields count as secure, so their words
+// are neither read nor edited.
+constexpr std::string_view BLIND_CLIENT = "wayland";
+
 // Keys that may be held until the word they end is replaced.
 bool is_holdable(guint keyval) {
   return keyval == IBUS_KEY_Return || keyval == IBUS_KEY_KP_Enter || keyval == IBUS_KEY_Tab ||
@@ -135,7 +141,7 @@ EngineService::Status EngineService::status() const {
 
 bool EngineService::secure_field() const {
   const std::lock_guard lock(state_mutex_);
-  return is_secure(purpose_);
+  return is_secure(purpose_) || blind_client_;
 }
 
 bool EngineService::terminal_field() const {
@@ -303,9 +309,11 @@ void EngineService::publish() {
   status.field = field_;
   guint purpose = IBUS_INPUT_PURPOSE_FREE_FORM;
   if (focused_ != nullptr) purpose = engine_purpose(focused_);
+  const bool blind = focused_ != nullptr && focused_client_ == BLIND_CLIENT;
   const std::lock_guard lock(state_mutex_);
   status_ = status;
   purpose_ = purpose;
+  blind_client_ = blind;
 }
 
 IBusEngine* EngineService::create_engine(const gchar* name) {
@@ -504,6 +512,7 @@ EngineService::Attempt EngineService::attempt(Replacement& job) {
   if (engine == nullptr || field_ != last_key_field_) return Attempt::Refused;
   const guint purpose = engine_purpose(engine);
   if (is_secure(purpose) || purpose == IBUS_INPUT_PURPOSE_TERMINAL) return Attempt::Refused;
+  if (focused_client_ == BLIND_CLIENT) return Attempt::Refused;
   // Fewer characters typed here since the client's last reset than are to be erased: the word
   // began somewhere else (a click moved the caret meanwhile).
   if (!field_text_.typed_at_least(job.erase)) return Attempt::Refused;

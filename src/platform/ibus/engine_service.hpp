@@ -59,7 +59,8 @@ class EngineService final : private EngineHost,
   bool wait_settled(std::chrono::milliseconds limit);
   Status status() const;
 
-  // The focused field asks for secure entry (content purpose PASSWORD or PIN).
+  // The focused field asks for secure entry (content purpose PASSWORD or PIN), or its client
+  // cannot tell (IBus's Wayland bridge).
   bool secure_field() const;
   // The focused field is a terminal (content purpose TERMINAL).
   bool terminal_field() const;
@@ -192,6 +193,7 @@ class EngineService final : private EngineHost,
   bool settled_ = false;
   Status status_;
   guint purpose_ = IBUS_INPUT_PURPOSE_FREE_FORM;
+  bool blind_client_ = false;  // the focused field's client can be neither read nor edited safely
 
   std::mutex sink_mutex_;  // held by the IBus thread while a key is delivered
   live::KeySink* sink_ = nullptr;

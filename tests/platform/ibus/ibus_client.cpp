@@ -204,10 +204,11 @@ IbusClient::~IbusClient() {
   g_object_unref(connection_);
 }
 
-std::unique_ptr<Field> IbusClient::field(guint capabilities, Counting counting) {
+std::unique_ptr<Field> IbusClient::field(guint capabilities, Counting counting,
+                                         const char* client) {
   GVariant* reply = g_dbus_connection_call_sync(
       connection_, IBUS_SERVICE_IBUS, IBUS_PATH_IBUS, IBUS_INTERFACE_IBUS, "CreateInputContext",
-      g_variant_new("(s)", "imlovar-test"), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
+      g_variant_new("(s)", client), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
       nullptr, nullptr);
   if (reply == nullptr) return nullptr;
   const gchar* path = nullptr;

@@ -103,7 +103,9 @@ class IbusClient {
 
   bool connected() const { return connection_ != nullptr; }
   // A new input context with these capabilities (IBUS_CAP_FOCUS is always added).
-  std::unique_ptr<Field> field(guint capabilities, Counting counting = Counting::Chars);
+  // `client` is the name the toolkit gives IBus.
+  std::unique_ptr<Field> field(guint capabilities, Counting counting = Counting::Chars,
+                               const char* client = "imlovar-test");
   // Makes `engine` the daemon's global engine, as a desktop's input-source switch does.
   bool set_global_engine(const char* engine);
   // Takes a name on the IBus bus for this connection; true when it is ours.

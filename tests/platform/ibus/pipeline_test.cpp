@@ -35,8 +35,9 @@ class PipelineTest : public ::testing::Test {
 
   // A field with the focus and our engine serving it; live transform on.
   Field& focused_field(Pipeline& pipeline, guint capabilities,
-                       IBusInputPurpose purpose = IBUS_INPUT_PURPOSE_FREE_FORM) {
-    fields_.push_back(client_.field(capabilities));
+                       IBusInputPurpose purpose = IBUS_INPUT_PURPOSE_FREE_FORM,
+                       const char* client = "imlovar-test") {
+    fields_.push_back(client_.field(capabilities, testing::Counting::Chars, client));
     Field& field = *fields_.back();
     field.set_purpose(purpose);
     field.focus();
@@ -75,6 +76,24 @@ TEST_F(PipelineTest, WordsTheEngineLeavesAloneAreNotTouched) {
   ASSERT_TRUE(pump_until([&] { return pipeline.app->requests() == 3; }));
   EXPECT_TRUE(types_into(field, U"shahar ", "hello the kitob şahar "));  // all answered by now
   EXPECT_EQ(field.edits(), (std::vector<std::string>{"delete -7 7", "commit şahar "}));
+}
+
+// IBus's Wayland bridge (KWin) passes no field purpose and drops deletions: nothing typed through
+// it is read or edited, so a password there is never sent to the page nor changed.
+TEST_F(PipelineTest, FieldsOfTheWaylandBridgeAreLeftAlone) {
+  Pipeline pipeline(make_ibus_platform());
+  Field& field = focused_field(pipeline, SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, "wayland");
+  const auto keys = live::GENERATION.load();
+  field.type(U"shahar шаҳар ");
+  pump_for(300ms);
+  EXPECT_EQ(field.text(), "shahar шаҳар ");
+  EXPECT_TRUE(field.edits().empty());
+  EXPECT_EQ(live::GENERATION.load(), keys);
+  EXPECT_EQ(pipeline.app->requests(), 0u);
+  field.blur();
+  // Another client on the same pipeline converts as usual.
+  Field& other = focused_field(pipeline, SURROUNDING);
+  EXPECT_TRUE(types_into(other, U"shahar ", "şahar ")) << other.text();
 }
 
 TEST_F(PipelineTest, PasswordPinAndTerminalFieldsAreLeftAlone) {
