@@ -83,6 +83,11 @@ TEST_F(PipelineTest, WordsTheEngineLeavesAloneAreNotTouched) {
 TEST_F(PipelineTest, FieldsOfTheWaylandBridgeAreLeftAlone) {
   Pipeline pipeline(make_ibus_platform());
   Field& field = focused_field(pipeline, SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, "wayland");
+  // Focused again with our engine in place, as the bridge's fields are: the daemon names the
+  // client to the engine with the focus.
+  field.blur();
+  field.focus();
+  pump_for(100ms);
   const auto keys = live::GENERATION.load();
   field.type(U"shahar шаҳар ");
   pump_for(300ms);
