@@ -8,7 +8,10 @@
 //   times                      -> "times k<us> c<us> ...": when the text view saw a Space key press
 //                                 and when more than one character arrived at once (a commit), in
 //                                 microseconds of the monotonic clock; then forgets them
-// FIELD is entry, view, password or terminal. It says "ready" once its window is shown.
+//   sent                       -> "sent <hex>": what the chat entry sent with its last Return since
+//                                 the last "sent" ("-": nothing)
+// FIELD is entry, view, password, terminal or chat (an entry that sends its text and empties
+// itself on Return, as a chat's message box does). It says "ready" once its window is shown.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -24,6 +27,8 @@ struct Editor {
   GtkWidget* view = nullptr;
   GtkWidget* password = nullptr;
   GtkWidget* terminal = nullptr;
+  GtkWidget* chat = nullptr;
+  std::string sent = "-";
   bool ready = false;
 };
 
@@ -58,6 +63,7 @@ GtkWidget* field_named(Editor& editor, const std::string& name) {
   if (name == "view") return editor.view;
   if (name == "password") return editor.password;
   if (name == "terminal") return editor.terminal;
+  if (name == "chat") return editor.chat;
   return nullptr;
 }
 
@@ -106,6 +112,9 @@ void run_command(Editor& editor, const std::string& line) {
   if (command == "times") {
     answer("times" + editor.times);
     editor.times.clear();
+  } else if (command == "sent") {
+    answer("sent " + editor.sent);
+    editor.sent = "-";
   } else if (command == "get" && field != nullptr) {
     answer(name + " " + text_of(editor, field));
   } else if (command == "focus" && field != nullptr) {
@@ -160,6 +169,13 @@ void on_insert(GtkTextBuffer*, GtkTextIter*, gchar* text, gint length, gpointer 
   }
 }
 
+// The chat entry's Return: the message goes out as it stands, and the box empties.
+void on_chat_activate(GtkWidget* chat, gpointer data) {
+  auto* editor = static_cast<Editor*>(data);
+  editor->sent = text_of(*editor, chat);
+  set_text(*editor, chat, "", "");
+}
+
 gboolean say_ready(gpointer data) {
   auto* editor = static_cast<Editor*>(data);
   if (!editor->ready) {
@@ -209,7 +225,10 @@ int main(int argc, char** argv) {
   gtk_entry_set_visibility(GTK_ENTRY(editor.password), FALSE);
   // What a terminal's input field tells the input method (VTE does the same).
   editor.terminal = with_purpose(gtk_entry_new(), GTK_INPUT_PURPOSE_TERMINAL);
-  for (GtkWidget* child : {editor.entry, editor.view, editor.password, editor.terminal}) {
+  editor.chat = gtk_entry_new();
+  g_signal_connect(editor.chat, "activate", G_CALLBACK(on_chat_activate), &editor);
+  for (GtkWidget* child :
+       {editor.entry, editor.view, editor.password, editor.terminal, editor.chat}) {
 #if GTK_CHECK_VERSION(4, 0, 0)
     gtk_box_append(GTK_BOX(box), child);
 #else

@@ -44,6 +44,7 @@ class Layout {
 // Evdev codes of keys the runs press by name.
 inline constexpr unsigned KEY_ESC = 1;
 inline constexpr unsigned KEY_BACKSPACE = 14;
+inline constexpr unsigned KEY_ENTER = 28;
 inline constexpr unsigned KEY_LEFTSHIFT = 42;
 inline constexpr unsigned KEY_SPACE = 57;
 

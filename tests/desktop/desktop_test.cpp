@@ -224,6 +224,7 @@ struct Desktop {
   }
 
   bool backspace() { return keys->key(KEY_BACKSPACE, true) && keys->key(KEY_BACKSPACE, false); }
+  bool enter() { return keys->key(KEY_ENTER, true) && keys->key(KEY_ENTER, false); }
 };
 
 // Types a probe word until it is converted: the window has the keyboard, the engine its field,
@@ -365,6 +366,33 @@ TEST_P(OnTheDesktop, AWordAfterTheApplicationEmptiedTheFieldIsConverted) {
     ASSERT_TRUE(Desktop::get().type("шаҳар "));
     EXPECT_EQ(editor_->wait_for(field, "şahar "), "şahar ") << field;
   }
+}
+
+// Return ends the last word of a chat message: the engine holds the key until the word is
+// replaced, so the message goes out converted; a page too slow for the hold sends it as typed,
+// never damaged (then it is typed again, at most three times).
+TEST_P(OnTheDesktop, AWordEndedByReturnInAChatBoxGoesOutConverted) {
+  Desktop& desk = Desktop::get();
+  std::string sent;
+  for (int attempt = 0; attempt < 3 && sent != "rahmat"; ++attempt) {
+    ASSERT_TRUE(editor_->focus("chat"));
+    ASSERT_TRUE(editor_->set("chat", ""));
+    editor_->ask("sent");  // forgets an earlier message
+    ASSERT_TRUE(desk.type("раҳмат"));
+    ASSERT_TRUE(desk.enter());
+    std::string answer = "sent -";
+    for (int i = 0; i < 100 && answer == "sent -"; ++i) {
+      std::this_thread::sleep_for(50ms);
+      answer = editor_->ask("sent");
+    }
+    ASSERT_TRUE(answer.starts_with("sent ") && answer != "sent -") << answer;
+    sent = e2e::from_hex(answer.substr(5));
+    if (sent != "rahmat") {
+      EXPECT_EQ(sent, "раҳмат") << "damaged";
+    }
+  }
+  EXPECT_EQ(sent, "rahmat");
+  EXPECT_EQ(editor_->text("chat"), "") << "the text came after the key";
 }
 
 // Figures: from the Space that ends a word (its key press in the editor) to the replacement

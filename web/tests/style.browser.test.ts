@@ -106,19 +106,19 @@ describe("the style sheet", () => {
       main: { "box-sizing": "border-box" },
       ".app": {
         height: "200px",
-        "padding-top": "16px",
+        "padding-top": "12px",
         "padding-left": "16px",
-        "padding-bottom": "16px",
+        "padding-bottom": "12px",
         display: "flex",
         "flex-direction": "column",
-        "row-gap": "12px",
+        "row-gap": "8px",
       },
       ".live": {
         display: "flex",
         "flex-direction": "row",
         "align-items": "center",
         "column-gap": "8px",
-        "row-gap": "8px",
+        "row-gap": "4px",
         "flex-wrap": "wrap",
         "box-sizing": "border-box",
       },
@@ -157,7 +157,7 @@ describe("the style sheet", () => {
       },
       ".live-label": { "font-size": "14px", "font-weight": "600" },
       ".live-hint": { "flex-basis": "100%", "font-size": "12px" },
-      ".hint": { "margin-top": "0px", "margin-bottom": "0px", "font-size": "13px", "line-height": "18.85px" },
+      ".hint": { "margin-top": "0px", "margin-bottom": "0px", "font-size": "12px", "line-height": "16.2px" },
       ...coloursOff(LIGHT),
     });
     expect(await variables(page)).toEqual(LIGHT);
