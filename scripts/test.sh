@@ -25,7 +25,7 @@ for sanitizer in address thread; do
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMLOVAR_SANITIZE=$sanitizer \
     -DIMLOVAR_MACOS_STANDIN=ON >/dev/null
   cmake --build "$dir" --target imlovar_live_tests imlovar_macos_tests \
-    imlovar_platform_ibus_unit_tests imlovar_platform_ibus_tests
+    imlovar_platform_ibus_unit_tests imlovar_platform_ibus_tests imlovar_platform_ibus_setup_tests
   ctest --test-dir "$dir" -L 'live|macos|ibus' --output-on-failure -j2
 done
 
