@@ -47,32 +47,38 @@ bool is_holdable(guint keyval) {
 
 }  // namespace
 
+// What a held key's handle reaches the service through: cleared before the service goes, so a
+// handle outliving it (in a word task still running) lets nothing go.
+struct EngineService::HoldLink {
+  std::mutex mutex;
+  EngineService* service = nullptr;
+};
+
 // The hold of one key, owned by its word's task; dropping it lets the key go on the IBus thread.
 class EngineService::HeldKeyHandle final : public live::HeldKey {
  public:
-  HeldKeyHandle(std::weak_ptr<EngineService> service, std::uint64_t serial)
-      : service_(std::move(service)), serial_(serial) {}
+  HeldKeyHandle(std::shared_ptr<HoldLink> link, std::uint64_t serial)
+      : link_(std::move(link)), serial_(serial) {}
   ~HeldKeyHandle() override {
-    const auto service = service_.lock();
-    if (!service) return;
-    service->thread_.post([weak = service_, serial = serial_] {
-      if (const auto alive = weak.lock()) alive->let_go(serial);
-    });
+    const std::lock_guard lock(link_->mutex);
+    if (EngineService* service = link_->service) {
+      service->thread_.post([service, serial = serial_] { service->let_go(serial); });
+    }
   }
 
  private:
-  std::weak_ptr<EngineService> service_;
+  std::shared_ptr<HoldLink> link_;
   std::uint64_t serial_;
 };
 
 // Offered with a holdable key while it is delivered; tells afterwards whether the sink kept it.
 class EngineService::KeyHold final : public live::KeyHolder {
  public:
-  KeyHold(std::weak_ptr<EngineService> service, std::uint64_t serial)
-      : service_(std::move(service)), serial_(serial) {}
+  KeyHold(std::shared_ptr<HoldLink> link, std::uint64_t serial)
+      : link_(std::move(link)), serial_(serial) {}
 
   std::shared_ptr<live::HeldKey> hold() override {
-    auto handle = std::make_shared<HeldKeyHandle>(service_, serial_);
+    auto handle = std::make_shared<HeldKeyHandle>(link_, serial_);
     taken_ = handle;
     return handle;
   }
@@ -81,11 +87,10 @@ class EngineService::KeyHold final : public live::KeyHolder {
   std::uint64_t serial() const { return serial_; }
 
  private:
-  std::weak_ptr<EngineService> service_;
+  std::shared_ptr<HoldLink> link_;
   std::uint64_t serial_;
   std::weak_ptr<HeldKeyHandle> taken_;
 };
-
 
 // One replacement on its way from a worker thread to the IBus thread and back.
 struct EngineService::Replacement {
@@ -127,7 +132,19 @@ struct EngineService::Replacement {
 
 EngineService::EngineService() : thread_([this] { connect(); }, [this] { disconnect_all(); }) {}
 
-EngineService::~EngineService() { thread_.stop(); }
+std::shared_ptr<EngineService::HoldLink> EngineService::make_hold_link(EngineService* service) {
+  auto link = std::make_shared<HoldLink>();
+  link->service = service;
+  return link;
+}
+
+EngineService::~EngineService() {
+  {
+    const std::lock_guard lock(hold_link_->mutex);
+    hold_link_->service = nullptr;
+  }
+  thread_.stop();
+}
 
 bool EngineService::wait_settled(std::chrono::milliseconds limit) {
   std::unique_lock lock(state_mutex_);
@@ -353,7 +370,7 @@ bool EngineService::deliver(IBusEngine* engine, guint keyval, guint keycode, gui
   auto event = key->event();
   const auto meaning = live::classify(event.key_code, event.command, event.control, event.text);
   absorb_resets_ = meaning.kind() == live::KeyClass::Kind::Backspace;
-  KeyHold hold(weak_from_this(), ++next_held_);
+  KeyHold hold(hold_link_, ++next_held_);
   if (may_hold && is_holdable(keyval)) event.holder = &hold;
   {
     const std::lock_guard lock(sink_mutex_);

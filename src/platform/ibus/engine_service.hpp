@@ -37,8 +37,7 @@
 
 namespace imlovar::platform::ibus {
 
-class EngineService final : private EngineHost,
-                            public std::enable_shared_from_this<EngineService> {
+class EngineService final : private EngineHost {
  public:
   struct Status {
     bool connected = false;   // the IBus bus answers
@@ -91,6 +90,7 @@ class EngineService final : private EngineHost,
 
  private:
   struct Replacement;
+  struct HoldLink;
   class KeyHold;
   class HeldKeyHandle;
   enum class Attempt { Made, Refused, Wait };
@@ -130,6 +130,7 @@ class EngineService final : private EngineHost,
   static gboolean waiting_tick(gpointer self);
   void disconnect_all();
   void let_go(std::uint64_t serial);
+  static std::shared_ptr<HoldLink> make_hold_link(EngineService* service);
   void let_go_held();
   static gboolean held_key_timeout(gpointer self);
 
@@ -202,6 +203,8 @@ class EngineService final : private EngineHost,
   bool posting_closed_ = false;
 
   // Last member: its thread is stopped and joined before the state above goes.
+  // Set up before the IBus thread starts, so that thread only ever reads it.
+  std::shared_ptr<HoldLink> hold_link_ = make_hold_link(this);
   IbusThread thread_;
 };
 
