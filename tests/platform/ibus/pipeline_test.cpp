@@ -253,11 +253,17 @@ TEST_F(PipelineTest, ReturnWithNoWordBeforeItGoesStraightThrough) {
   // A word the page leaves alone: the key is let go without an edit.
   field.type(U"kitob");
   field.press(IBUS_KEY_Return);
-  ASSERT_TRUE(pump_until([&] { return field.edits().back() == "send kitob"; }));
+  // Held or not, the key is applied once. (A held key's release is forwarded after it when it
+  // came while the key was held, so "send" need not be the last edit.)
+  ASSERT_TRUE(pump_until([&] {
+    const auto& edits = field.edits();
+    return std::find(edits.begin(), edits.end(), "send kitob") != edits.end();
+  })) << ::testing::PrintToString(field.edits());
   EXPECT_EQ(std::count_if(field.edits().begin(), field.edits().end(),
                           [](const std::string& e) { return e.starts_with("commit"); }),
             1);
   pump_for(100ms);
+  EXPECT_EQ(std::count(field.edits().begin(), field.edits().end(), "send kitob"), 1);
   EXPECT_EQ(field.text(), "");
 }
 
