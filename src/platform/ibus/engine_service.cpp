@@ -468,6 +468,9 @@ void EngineService::field_reset(IBusEngine* engine) {
   const bool surrounding = (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
   if (absorb_resets_ || (waiting_ && waiting_->erased_in == engine)) {
     if (!surrounding) absorb_resets_ = false;  // nothing else would tell a later click
+    // The reset comes as the user's BackSpace edits the text: a client that reports its text
+    // only before each key (GTK's IBus module) has now applied it.
+    if (absorb_resets_) field_text_.backspace_applied();
     retry_waiting();
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/ibus/field_text.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "util/utf.hpp"
 
@@ -30,6 +31,8 @@ void FieldText::append(char32_t c) {
 }
 
 void FieldText::key(const live::KeyClass& key) {
+  backspace_after_report_ =
+      key.kind() == live::KeyClass::Kind::Backspace && fresh_ && !selection_ && !edit_unseen_;
   fresh_ = false;
   switch (key.kind()) {
     case live::KeyClass::Kind::Char:
@@ -47,6 +50,7 @@ void FieldText::key(const live::KeyClass& key) {
 }
 
 void FieldText::surrounding(std::string_view text, std::size_t cursor, std::size_t anchor) {
+  backspace_after_report_ = false;
   readings_.clear();
   selection_ = anchor != cursor;
   fresh_ = true;
@@ -134,6 +138,21 @@ bool FieldText::adopt_showing(std::size_t count) {
     return confirm_typed();
   }
   return false;
+}
+
+bool FieldText::backspace_applied() {
+  if (!std::exchange(backspace_after_report_, false) || fresh_ || readings_.empty()) return false;
+  // At the start of the text the BackSpace took nothing: there is nothing to tell.
+  if (std::any_of(readings_.begin(), readings_.end(),
+                  [](const Before& reading) { return reading.length == 0; })) {
+    return false;
+  }
+  for (auto& reading : readings_) {
+    if (!reading.tail.empty()) reading.tail.pop_back();
+    --reading.length;
+  }
+  fresh_ = true;
+  return true;
 }
 
 void FieldText::erasing(std::size_t count) {

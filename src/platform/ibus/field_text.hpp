@@ -59,6 +59,11 @@ class FieldText {
   // `count` characters typed, what was typed before them is forgotten as far as the report no
   // longer shows it. True when the report now confirms `count`.
   bool adopt_report(std::size_t count);
+  // The client confirms that the user's BackSpace, the last key, has been applied (GTK resets its
+  // input method as a BackSpace edits the text, and reports its text only before a key): when a
+  // report came right before that key and none since, the text before the cursor is that
+  // report's, less one character. True when that is now the latest report.
+  bool backspace_applied();
   // The last `count` characters before the cursor are being erased: from now on `shows_erased`
   // tells whether a later report shows exactly them gone.
   void erasing(std::size_t count);
@@ -91,6 +96,7 @@ class FieldText {
   std::vector<Before> readings_;  // of the latest report
   bool selection_ = false;
   bool fresh_ = false;  // the report came after the last key (or edit)
+  bool backspace_after_report_ = false;  // the last key, a BackSpace, came right after a report
   bool edit_unseen_ = false;  // no report has shown our last edit yet
   Before confirmed_;    // the reading that confirmed the last word
   Before expected_;     // what an exact erase leaves

@@ -94,6 +94,37 @@ TEST(FieldText, BackSpaceTakesBackWhatWasTypedAndOtherKeysReset) {
   EXPECT_FALSE(field.typed_at_least(4));
 }
 
+// A client that reports its text only before each key (GTK's IBus module) tells that it has
+// applied the user's BackSpace by resetting: the report before the BackSpace, less one
+// character, is then the text before the cursor; only then.
+TEST(FieldText, ABackSpaceTheClientAppliedTakesOneCharacterFromTheReportBeforeIt) {
+  struct Case {
+    const char* what;
+    std::u32string before_key;  // the report right before the BackSpace ("-": none since typing)
+    std::u32string after_key;   // a report after it ("-": none)
+    bool applied;
+    bool confirms;  // «shahar» after the BackSpace
+  };
+  const Case cases[] = {
+      {"report, BackSpace, reset", U"Bu shahar ", U"-", true, true},
+      {"no report since the last letters", U"-", U"-", false, false},
+      {"the client reported after the BackSpace", U"Bu shahar ", U"Bu shahar ", false, false},
+      {"nothing before the cursor", U"", U"-", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldText field;
+    report(field, U"Bu ");
+    type(field, U"shahar ");
+    if (c.before_key != U"-") report(field, c.before_key);
+    field.key(KeyClass::Backspace());
+    if (c.after_key != U"-") report(field, c.after_key);
+    EXPECT_EQ(field.backspace_applied(), c.applied);
+    EXPECT_EQ(field.confirms_last(6), c.confirms);
+    EXPECT_FALSE(field.backspace_applied());  // once only
+  }
+}
+
 TEST(FieldText, AResetForgetsTheWordSoItIsNeverErasedElsewhere) {
   FieldText field;
   type(field, U"sha");

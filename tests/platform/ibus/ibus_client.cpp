@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "util/utf.hpp"
 
@@ -45,6 +46,7 @@ void Field::set_purpose(IBusInputPurpose purpose) {
 }
 
 bool Field::press(guint keyval, guint state) {
+  if (reports_before_keys_) report();
   const bool down = ibus_input_context_process_key_event(context_, keyval, 0, state);
   const bool up =
       ibus_input_context_process_key_event(context_, keyval, 0, state | IBUS_RELEASE_MASK);
@@ -91,15 +93,19 @@ void Field::apply_key(guint keyval, guint state) {
     text_.clear();
     cursor_ = 0;
   } else if (keyval == IBUS_KEY_BackSpace) {
+    if (reports_before_keys_) ibus_input_context_reset(context_);
     erase_before_cursor();
   } else if ((state & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK)) == 0) {
     const gunichar c = ibus_keyval_to_unicode(keyval);
     if (c == 0 || g_unichar_iscntrl(c)) return;
     text_.insert(cursor_++, 1, c);
+    // GTK's IBus module commits a character the engine let through, and reports after it.
+    report();
+    return;
   } else {
     return;
   }
-  report();
+  if (!reports_before_keys_) report();
 }
 
 void Field::erase_before_cursor() {
@@ -185,7 +191,9 @@ void Field::on_forward(IBusInputContext*, guint keyval, guint, guint state, gpoi
 }
 
 void Field::on_require_surrounding(IBusInputContext*, gpointer self) {
-  static_cast<Field*>(self)->report();
+  auto* field = static_cast<Field*>(self);
+  if (field->reports_before_keys_ && std::exchange(field->was_asked_, true)) return;
+  field->report();
 }
 
 IbusClient::IbusClient() {

@@ -57,6 +57,10 @@ class Field {
   // later (GTK's IBus module hands them back to its event queue); `release_keys` applies them.
   void hold_keys();
   void release_keys();
+  // From now on the field reports its text as GTK's IBus module does: right before it sends a
+  // key and after a commit, not after a key it applied, and when asked only the first time; and a
+  // BackSpace resets the input context before it erases, as GTK's text widgets do.
+  void report_before_keys() { reports_before_keys_ = true; }
   // From now on Return sends the text and empties the field, as a chat box does ("send <text>"
   // in the edits).
   void send_on_return() { sends_on_return_ = true; }
@@ -90,6 +94,8 @@ class Field {
   std::size_t cursor_ = 0;
   bool holding_ = false;
   bool sends_on_return_ = false;
+  bool reports_before_keys_ = false;
+  bool was_asked_ = false;
   std::deque<std::pair<guint, guint>> held_;
   int reports_ = 0;
   std::vector<std::string> edits_;

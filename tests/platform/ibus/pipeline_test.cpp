@@ -140,11 +140,19 @@ TEST_F(PipelineTest, AKeyTypedBeforeThePagesAnswerKeepsTheWordAsTyped) {
 
 // Backspace right after a replacement brings the typed word back through the same edits; ended
 // again unchanged, the word is kept as typed; continued, it is converted whole at its end.
+// Also where the client reports its text only before keys and resets as the BackSpace erases,
+// as GTK's IBus module and text widgets do.
 TEST_F(PipelineTest, ABackspaceAfterAReplacementUndoesIt) {
-  for (const guint capabilities : {SURROUNDING, PLAIN}) {
-    SCOPED_TRACE(capabilities);
+  struct Client {
+    guint capabilities;
+    bool reports_before_keys;
+  };
+  for (const auto [capabilities, reports_before_keys] :
+       {Client{SURROUNDING, false}, Client{PLAIN, false}, Client{SURROUNDING, true}}) {
+    SCOPED_TRACE(::testing::Message() << capabilities << (reports_before_keys ? " gtk" : ""));
     Pipeline pipeline(make_ibus_platform());
     Field& field = focused_field(pipeline, capabilities);
+    if (reports_before_keys) field.report_before_keys();
     ASSERT_TRUE(types_into(field, U"choy ", "çoy ")) << field.text();
     field.press(IBUS_KEY_BackSpace);
     EXPECT_TRUE(pump_until([&] { return field.text() == "choy"; })) << field.text();
