@@ -395,9 +395,58 @@ TEST_P(OnTheDesktop, AWordEndedByReturnInAChatBoxGoesOutConverted) {
   EXPECT_EQ(editor_->text("chat"), "") << "the text came after the key";
 }
 
+// KWin hands its fields to IBus through IBus's Wayland bridge, which passes on no field purpose
+// (a password field looks like any other) and drops deletions: there the engine leaves every word
+// as typed, and nothing may come out doubled or damaged. The field has the focus before the
+// engine is chosen, as when the user switches the input source while typing.
+class OnTheWaylandBridge : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OnTheWaylandBridge, EveryWordStaysExactlyAsTyped) {
+  Desktop& desk = Desktop::get();
+  if (desktop() != "kwin") GTEST_SKIP() << "only KWin hands its fields over IBus's Wayland bridge";
+  ASSERT_TRUE(desk.problem.empty()) << desk.problem;
+  const std::string binary =
+      std::string(GetParam()) == "gtk4" ? IMLOVAR_DESKTOP_EDITOR_GTK4 : IMLOVAR_DESKTOP_EDITOR_GTK3;
+  DesktopEditor editor(binary, false);
+  ASSERT_TRUE(editor.ready());
+  // A new window's first keys can be lost on their way while it takes the keyboard.
+  bool takes_keys = false;
+  for (int attempt = 0; attempt < 10 && !takes_keys; ++attempt) {
+    ASSERT_TRUE(editor.focus("entry"));
+    ASSERT_TRUE(editor.set("entry", ""));
+    ASSERT_TRUE(desk.type("уй "));
+    takes_keys = editor.wait_for("entry", "уй ", 3s) == "уй ";
+  }
+  ASSERT_TRUE(takes_keys);
+  for (const char* field : {"entry", "view", "password"}) {
+    ASSERT_TRUE(editor.focus(field));
+    ASSERT_TRUE(editor.set(field, ""));
+    ASSERT_TRUE(desk.type("шаҳар чой "));
+    ASSERT_TRUE(desk.type("o'zbek shahar "));
+    EXPECT_EQ(editor.settled(field), "шаҳар чой o'zbek shahar ") << field;
+  }
+  ASSERT_TRUE(editor.focus("chat"));
+  ASSERT_TRUE(editor.set("chat", ""));
+  editor.ask("sent");
+  ASSERT_TRUE(desk.type("раҳмат"));
+  ASSERT_TRUE(desk.enter());
+  std::string answer = "sent -";
+  for (int i = 0; i < 100 && answer == "sent -"; ++i) {
+    std::this_thread::sleep_for(50ms);
+    answer = editor.ask("sent");
+  }
+  ASSERT_TRUE(answer.starts_with("sent ") && answer != "sent -") << answer;
+  EXPECT_EQ(e2e::from_hex(answer.substr(5)), "раҳмат");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, OnTheWaylandBridge, ::testing::Values("gtk3", "gtk4"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
 // Figures: from the Space that ends a word (its key press in the editor) to the replacement
 // arriving there, over 100 words typed at a typist's pace into the GTK 3 text view on the
-// desktop's default path. Asserts no times.
+// desktop's default path (on KWin, GTK's IBus module). Asserts no times.
 TEST(DesktopPerf, WordEndToReplacementApplied) {
   Desktop& desk = Desktop::get();
   if (!desk.problem.empty()) {
@@ -405,7 +454,9 @@ TEST(DesktopPerf, WordEndToReplacementApplied) {
       GTEST_SKIP() << desk.problem;
     FAIL() << desk.problem;
   }
-  DesktopEditor editor(IMLOVAR_DESKTOP_EDITOR_GTK3, false);
+  // KWin's default path leaves every word as typed: there the figure is GTK's IBus module's.
+  const bool ibus_module = desktop() == "kwin";
+  DesktopEditor editor(IMLOVAR_DESKTOP_EDITOR_GTK3, ibus_module);
   ASSERT_TRUE(editor.ready());
   ASSERT_TRUE(wait_until_live(editor));
   ASSERT_TRUE(editor.focus("view"));
@@ -438,7 +489,8 @@ TEST(DesktopPerf, WordEndToReplacementApplied) {
     return latencies_ms[std::min(latencies_ms.size() - 1,
                                  static_cast<std::size_t>(q * static_cast<double>(latencies_ms.size())))];
   };
-  std::cout << "[figure] " << desktop() << " default path: word end to replacement applied, "
+  std::cout << "[figure] " << desktop() << (ibus_module ? " GTK IBus module" : " default path")
+            << ": word end to replacement applied, "
             << latencies_ms.size() << " of 100 words replaced: p50 " << at(0.5) << " ms, p99 "
             << at(0.99) << " ms\n";
   EXPECT_EQ(editor.text("view"), expected);
