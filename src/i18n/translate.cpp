@@ -38,8 +38,8 @@ bool is_c_locale(const char* name) {
 }  // namespace
 
 void start_translations(const DesktopLocale& desktop) {
-  const Language language =
-      choose_language([](const char* name) { return std::getenv(name); }, desktop.preferred_languages);
+  const Language language = choose_language([](const char* name) { return std::getenv(name); },
+                                            desktop.preferred_languages);
   chosen = language;
   // Pin gettext to the language chosen here, so that the page (told the same) and the host agree
   // whatever variant the desktop named ("uz_UZ@cyrillic" gets the new Latin catalog). The counter

@@ -121,7 +121,8 @@ util::Result<std::unique_ptr<Application>> make_application(ApplicationParts par
 void prepare_process();
 
 // Defined by the shell backend: what its desktop says about the user's language beyond the
-// environment (a Mac's preferred languages and the bundle's catalogs), for i18n::start_translations.
+// environment (a Mac's preferred languages and the bundle's catalogs), for
+// i18n::start_translations.
 i18n::DesktopLocale desktop_locale();
 
 class Builder {

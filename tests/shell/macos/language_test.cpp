@@ -96,7 +96,8 @@ TEST_F(MacLanguage, TheBundleCarriesACatalogForEveryLanguage) {
     if (!line.empty() && line[0] != '#') languages.push_back(line);
   }
   ASSERT_FALSE(languages.empty());
-  const auto catalogs = std::filesystem::path(IMLOVAR_TEST_BUNDLE) / "Contents" / "Resources" / "locale";
+  const auto catalogs =
+      std::filesystem::path(IMLOVAR_TEST_BUNDLE) / "Contents" / "Resources" / "locale";
   for (const std::string& language : languages) {
     const auto catalog = catalogs / language / "LC_MESSAGES" / "imlovar.mo";
     EXPECT_TRUE(std::filesystem::is_regular_file(catalog)) << catalog;
@@ -145,24 +146,21 @@ TEST_P(MacStartLanguage, TheMenuAndThePageSpeakIt) {
             std::string::npos);
 }
 
+const std::vector<std::string> UZBEK_MENU = {"Körsatiş", "Jonli ögiriş",
+                                             "Tizimga kirganda işga tuşiriş", "Çiqiş"};
+const std::vector<std::string> RUSSIAN_MENU = {"Показать", "Преобразование на лету",
+                                               "Запускать при входе в систему", "Выйти"};
+const std::vector<std::string> ENGLISH_MENU = {"Show", "Live transform", "Launch at login", "Quit"};
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, MacStartLanguage,
-    ::testing::Values(
-        StartCase{{"uz-Latn-UZ", "en-US"}, std::nullopt, "uz",
-                  {"Körsatiş", "Jonli ögiriş", "Tizimga kirganda işga tuşiriş", "Çiqiş"}},
-        StartCase{{"uz-Cyrl-UZ"}, std::nullopt, "uz",
-                  {"Körsatiş", "Jonli ögiriş", "Tizimga kirganda işga tuşiriş", "Çiqiş"}},
-        StartCase{{"de-DE", "ru-RU"}, std::nullopt, "ru",
-                  {"Показать", "Преобразование на лету", "Запускать при входе в систему",
-                   "Выйти"}},
-        StartCase{{"fr-FR"}, std::nullopt, "en",
-                  {"Show", "Live transform", "Launch at login", "Quit"}},
-        // Started from a terminal: what the terminal set wins over the system's list.
-        StartCase{{"uz-Latn-UZ"}, "ru_RU.UTF-8", "ru",
-                  {"Показать", "Преобразование на лету", "Запускать при входе в систему",
-                   "Выйти"}},
-        StartCase{{"ru-RU"}, "en_US.UTF-8", "en",
-                  {"Show", "Live transform", "Launch at login", "Quit"}}));
+    ::testing::Values(StartCase{{"uz-Latn-UZ", "en-US"}, std::nullopt, "uz", UZBEK_MENU},
+                      StartCase{{"uz-Cyrl-UZ"}, std::nullopt, "uz", UZBEK_MENU},
+                      StartCase{{"de-DE", "ru-RU"}, std::nullopt, "ru", RUSSIAN_MENU},
+                      StartCase{{"fr-FR"}, std::nullopt, "en", ENGLISH_MENU},
+                      // Started from a terminal: what the terminal set wins over the system's list.
+                      StartCase{{"uz-Latn-UZ"}, "ru_RU.UTF-8", "ru", RUSSIAN_MENU},
+                      StartCase{{"ru-RU"}, "en_US.UTF-8", "en", ENGLISH_MENU}));
 
 }  // namespace
 }  // namespace imlovar::test
