@@ -43,7 +43,7 @@ Startup default_startup() {
 }
 
 int start(const Startup& startup) {
-  i18n::start_translations();
+  i18n::start_translations(shell::desktop_locale());
   shell::prepare_process();
   // The configuration is a constant of the build; it is made first so that the login item can
   // be named after the product.

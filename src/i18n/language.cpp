@@ -7,6 +7,9 @@
 namespace imlovar::i18n {
 namespace {
 
+// In gettext's order: the first one set decides.
+constexpr const char* LANGUAGE_VARIABLES[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
 // "uz_UZ.UTF-8@cyrillic" → "uz": the language part before territory, codeset and modifier.
 std::string primary_subtag(std::string_view tag) {
   std::string primary;
@@ -52,12 +55,25 @@ std::optional<Language> first_spoken(const std::vector<std::string>& tags) {
 }
 
 Language language_from_environment(const std::function<const char*(const char*)>& getenv) {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+  for (const char* name : LANGUAGE_VARIABLES) {
     const char* value = getenv(name);
     if (value == nullptr || *value == '\0') continue;
     return first_spoken(split_list(value)).value_or(Language::English);
   }
   return Language::English;
+}
+
+bool environment_names_a_language(const std::function<const char*(const char*)>& getenv) {
+  return std::ranges::any_of(LANGUAGE_VARIABLES, [&](const char* name) {
+    const char* value = getenv(name);
+    return value != nullptr && *value != '\0';
+  });
+}
+
+Language choose_language(const std::function<const char*(const char*)>& getenv,
+                         const std::vector<std::string>& preferred_languages) {
+  if (environment_names_a_language(getenv)) return language_from_environment(getenv);
+  return first_spoken(preferred_languages).value_or(Language::English);
 }
 
 }  // namespace imlovar::i18n

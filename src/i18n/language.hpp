@@ -1,5 +1,6 @@
 // Which language the program speaks: English, Uzbek (always in the new Latin alphabet) or
-// Russian, chosen from the desktop's settings the way gettext reads them.
+// Russian, chosen from the desktop's settings the way gettext reads them, or from the user's
+// preferred languages where the desktop keeps its choice there (macOS).
 #pragma once
 
 #include <functional>
@@ -22,5 +23,16 @@ std::optional<Language> first_spoken(const std::vector<std::string>& tags);
 // From the environment: the first of LANGUAGE (a colon-separated list), LC_ALL, LC_MESSAGES and
 // LANG that is set and not empty decides; anything the program does not speak is English.
 Language language_from_environment(const std::function<const char*(const char*)>& getenv);
+
+// Whether any of LANGUAGE, LC_ALL, LC_MESSAGES and LANG is set and not empty: a choice made in the
+// environment (a terminal's, a session's).
+bool environment_names_a_language(const std::function<const char*(const char*)>& getenv);
+
+// The environment's choice when it names one; otherwise the first of `preferred_languages` (the
+// user's list, most wanted first, as BCP 47 tags such as "uz-Latn-UZ") the program speaks, else
+// English. A Mac application started from the Finder has no such variables, while one started
+// from a terminal keeps what the terminal set.
+Language choose_language(const std::function<const char*(const char*)>& getenv,
+                         const std::vector<std::string>& preferred_languages);
 
 }  // namespace imlovar::i18n

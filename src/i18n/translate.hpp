@@ -4,8 +4,11 @@
 // po/update.sh finds both; a text with no translation stays English.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "i18n/language.hpp"
 
@@ -13,11 +16,20 @@ namespace imlovar::i18n {
 
 inline constexpr const char* TEXT_DOMAIN = "imlovar";
 
-// Chooses the language from the environment and binds the catalogs, from IMLOVAR_LOCALE_DIR
-// when it is set (the build tree's), else from share/locale beside the program's prefix, else
-// from the configured prefix's locale folder. Call once at start,
-// before any window or thread exists (it may set the process's locale and LANGUAGE).
-void start_translations();
+// What the desktop tells beyond the environment; empty where the environment says it all (Linux).
+struct DesktopLocale {
+  // The user's preferred languages, most wanted first (macOS: "uz-Latn-UZ", "ru-RU", ...).
+  std::vector<std::string> preferred_languages;
+  // Catalogs shipped inside the application (a Mac bundle's Contents/Resources/locale).
+  std::optional<std::filesystem::path> bundled_catalogs;
+};
+
+// Chooses the language (choose_language: the environment, else the preferred languages) and binds
+// the catalogs, from IMLOVAR_LOCALE_DIR when it is set (the build tree's), else from the bundled
+// folder when it exists, else from share/locale beside the program's prefix, else from the
+// configured prefix's locale folder. Call once at start, before any window or thread exists (it
+// may set the process's locale and LANGUAGE).
+void start_translations(const DesktopLocale& desktop = {});
 
 // The language chosen by start_translations (English before it).
 Language current_language();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/translate.hpp"
 #include "live/app.hpp"
 #include "live/platform.hpp"
 #include "shell/commands.hpp"
@@ -118,6 +119,11 @@ util::Result<std::unique_ptr<Application>> make_application(ApplicationParts par
 // Defined by the shell backend: process-wide settings of its platform, made first thing at
 // start-up, before any other thread exists.
 void prepare_process();
+
+// Defined by the shell backend: what its desktop says about the user's language beyond the
+// environment (a Mac's preferred languages and the bundle's catalogs), for
+// i18n::start_translations.
+i18n::DesktopLocale desktop_locale();
 
 class Builder {
  public:

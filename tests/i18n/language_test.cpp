@@ -56,6 +56,39 @@ TEST(Language, FollowsTheFirstSetVariableOfTheDesktop) {
   }
 }
 
+TEST(Language, TheEnvironmentWinsOverThePreferredLanguagesWhenItNamesOne) {
+  struct ChoiceCase {
+    Environment environment;
+    std::vector<std::string> preferred;
+    Language expected;
+  };
+  const ChoiceCase cases[] = {
+      // A start from the Finder: no variables, the user's list decides.
+      {{}, {"uz-Latn-UZ", "en-US"}, Language::Uzbek},
+      {{}, {"fr-FR", "ru-RU"}, Language::Russian},
+      {{}, {"fr-FR"}, Language::English},
+      {{}, {}, Language::English},
+      // Empty variables name nothing.
+      {{{"LANG", ""}, {"LANGUAGE", ""}}, {"ru-RU"}, Language::Russian},
+      // A terminal's (or a session's) choice wins, whichever of the four it is.
+      {{{"LANG", "en_US.UTF-8"}}, {"uz-Latn-UZ"}, Language::English},
+      {{{"LC_MESSAGES", "ru_RU.UTF-8"}}, {"uz-Latn-UZ"}, Language::Russian},
+      {{{"LC_ALL", "uz_UZ.UTF-8"}}, {"ru-RU"}, Language::Uzbek},
+      {{{"LANGUAGE", "de"}}, {"uz-Latn-UZ"}, Language::English},
+      {{{"LANG", "C"}}, {"ru-RU"}, Language::English},
+  };
+  for (const ChoiceCase& c : cases) {
+    std::string shown;
+    for (const auto& [name, value] : c.environment) shown += name + "=" + value + " ";
+    for (const auto& tag : c.preferred) shown += tag + " ";
+    const auto getenv = [&](const char* name) -> const char* {
+      auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(choose_language(getenv, c.preferred), c.expected) << shown;
+  }
+}
+
 TEST(Language, CodesAreTheCatalogNames) {
   EXPECT_EQ(language_code(Language::English), "en");
   EXPECT_EQ(language_code(Language::Uzbek), "uz");

@@ -53,6 +53,17 @@ TEST(Translate, AMissingTranslationIsTheEnglishNeverEmpty) {
   EXPECT_EQ(tr(""), "");
 }
 
+// A Mac started from the Finder: no variables, the preferred languages and the bundle's catalogs.
+TEST(Translate, ThePreferredLanguagesWithTheBundledCatalogs) {
+  for (const char* name : {"IMLOVAR_LOCALE_DIR", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    unsetenv(name);
+  }
+  start_translations({.preferred_languages = {"de-DE", "uz-Latn-UZ"},
+                      .bundled_catalogs = IMLOVAR_BUILD_LOCALE_DIR});
+  EXPECT_EQ(current_language(), Language::Uzbek);
+  EXPECT_EQ(tr("Quit"), "Çiqiş");
+}
+
 TEST(Translate, AMissingCatalogFolderIsEnglish) {
   setenv("IMLOVAR_LOCALE_DIR", "/nonexistent/imlovar-locale", 1);
   setenv("LANG", "uz_UZ.UTF-8", 1);

@@ -46,6 +46,19 @@ cmake -DOUTPUT="$tmp/shot/$APP_ID.metainfo.xml" -DSCREENSHOT_URL=https://imlovar
 grep -q '<image type="source">https://imlovar.test/panel.png</image>' "$tmp/shot/$APP_ID.metainfo.xml" ||
   fail "the screenshot address is not in the metadata"
 validate_metainfo "$tmp/shot/$APP_ID.metainfo.xml"
+# ... and its caption is translated with the other texts, as the build translates the metadata.
+msgfmt --xml -d "$source_dir/po" --template="$tmp/shot/$APP_ID.metainfo.xml" \
+  -o "$tmp/shot/translated.metainfo.xml" || fail "msgfmt --xml could not translate the metadata"
+for language in $(languages "$source_dir"); do
+  text=$(translation_of "$source_dir" "$language" "The panel, with live transform switched on")
+  [ -n "$text" ] || fail "po/$language.po does not translate the screenshot's caption"
+  grep -qF "<caption xml:lang=\"$language\">$text</caption>" "$tmp/shot/translated.metainfo.xml" ||
+    fail "the screenshot has no $language caption"
+done
+validate_metainfo "$tmp/shot/translated.metainfo.xml"
+# Without an address there is no screenshot, and no caption either.
+! grep -q '<screenshot' "$root/usr/share/metainfo/$APP_ID.metainfo.xml" ||
+  fail "the metadata lists a screenshot without its address"
 if cmake -DOUTPUT="$tmp/bad.xml" -DSCREENSHOT_URL=file:///tmp/panel.png \
   -P "$source_dir/packaging/metainfo.cmake" >/dev/null 2>&1; then
   fail "a file:// screenshot address was accepted"

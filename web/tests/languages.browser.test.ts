@@ -1,6 +1,7 @@
 // The panel in each language it speaks, chosen from the browser's languages (in the host, the
 // host names it): its texts, both appearances, and everything inside the 420 × 200 window with
-// kept words, and then with all it can show at once (the hint and the not-saved note too).
+// kept words, and then with all it can show at once (the hint and the not-saved note too), when
+// the kept words still keep one whole row and the panel scrolls to it.
 import { mkdir, readFile } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
 import gettextParser from "gettext-parser";
@@ -56,6 +57,19 @@ function overflow(page: Page) {
   });
 }
 
+/** Whether the first kept word shows whole inside the list's box, and inside the window. */
+function keptRow(page: Page) {
+  return page.evaluate(() => {
+    const box = document.querySelector(".kept")!.getBoundingClientRect();
+    const word = document.querySelector(".kept-word")!.getBoundingClientRect();
+    return {
+      wordWholeInBox: word.top >= box.top && word.bottom <= box.bottom,
+      wordInWindow: word.top >= 0 && word.bottom <= 200,
+      widest: Math.max(420, document.scrollingElement!.scrollWidth),
+    };
+  });
+}
+
 describe.each([
   ["en", "en-US"],
   ["uz", "uz-UZ"],
@@ -95,8 +109,12 @@ describe.each([
     await expect.poll(async () => (await texts(page)).note, POLL).toBe(tr(NOTE));
     expect((await texts(page)).hint).toBe(tr(HINT));
     await page.screenshot({ path: `${RESULTS}/panel-${language}-${colorScheme}-refused.png` });
-    // With both messages the kept words' box may shrink away (it scrolls); nothing else may leave.
-    expect({ ...(await overflow(page)), keptRowShown: undefined }).toEqual({ outside: [], pageScrolls: false });
+    // With both messages the kept words still keep a whole row (the panel scrolls when it must),
+    // and nothing leaves the window sideways.
+    expect((await keptRow(page)).wordWholeInBox).toBe(true);
+    await page.evaluate(() => document.querySelector(".kept")!.scrollIntoView({ block: "end" }));
+    expect(await keptRow(page)).toEqual({ wordWholeInBox: true, wordInWindow: true, widest: 420 });
+    await page.screenshot({ path: `${RESULTS}/panel-${language}-${colorScheme}-refused-kept.png` });
   });
 });
 

@@ -24,6 +24,10 @@ void prepare_process() {
   mallopt(M_ARENA_MAX, 2);
 }
 
+// A Linux desktop states its language in the environment alone, and the catalogs are installed
+// beside the program.
+i18n::DesktopLocale desktop_locale() { return {}; }
+
 util::Result<std::unique_ptr<Application>> make_application(ApplicationParts parts) {
   g_set_prgname(parts.config.identity.identifier.c_str());
   g_set_application_name(parts.config.identity.product_name.c_str());

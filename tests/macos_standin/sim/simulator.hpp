@@ -18,7 +18,8 @@ namespace imlovar::standin {
 // Long enough to mean "hung", never a measure of speed.
 inline constexpr std::chrono::seconds HANG_GUARD{20};
 
-// Back to a trusted process, no secure input, TextEdit in front, no failures, empty records.
+// Back to a trusted process, no secure input, TextEdit in front, English ("en-US") as the only
+// preferred language, no failures, empty records.
 // Leaves existing objects alone.
 void reset();
 
@@ -43,6 +44,10 @@ void set_front_app(std::optional<std::string> bundle_id);
 // How often the front application was asked for.
 int front_app_queries();
 std::vector<std::string> opened_urls();
+
+// The user's preferred languages in System Settings, most wanted first, as language tags
+// ("uz-Latn-UZ", "ru-RU"); what CFLocaleCopyPreferredLanguages answers.
+void set_preferred_languages(std::vector<std::string> languages);
 
 // A key-down from the keyboard, entering at the HID level: every enabled tap whose mask wants
 // key-downs receives it on its run loop's thread, and the focused text field takes it.

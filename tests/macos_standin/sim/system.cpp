@@ -55,6 +55,7 @@ void reset() {
   w.opened_urls.clear();
   w.posted.clear();
   w.focused_text.clear();
+  w.preferred_languages = {"en-US"};
 }
 
 std::size_t live_objects() {

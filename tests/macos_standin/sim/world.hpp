@@ -90,6 +90,15 @@ struct Port final : Object {  // an event tap's mach port
   int in_callback = 0;
 };
 
+struct String final : Object {
+  std::string utf8;
+};
+
+struct Array final : Object {
+  void unlink(Graveyard& dead) override;
+  std::vector<Object*> values;  // retained
+};
+
 struct World {
   std::mutex mutex;
   std::condition_variable changed;
@@ -104,6 +113,7 @@ struct World {
   std::vector<std::string> opened_urls;
   std::vector<PostedEvent> posted;
   std::u32string focused_text;
+  std::vector<std::string> preferred_languages{"en-US"};
 };
 
 World& world();

@@ -25,12 +25,30 @@ typedef struct __CFRunLoop* CFRunLoopRef;
 typedef struct __CFRunLoopSource* CFRunLoopSourceRef;
 typedef struct __CFMachPort* CFMachPortRef;
 typedef CFStringRef CFRunLoopMode;
+typedef const struct __CFArray* CFArrayRef;
+typedef uint32_t CFStringEncoding;
 
 extern const CFAllocatorRef kCFAllocatorDefault;
 extern const CFRunLoopMode kCFRunLoopCommonModes;
 
 CFTypeRef CFRetain(CFTypeRef cf);
 void CFRelease(CFTypeRef cf);
+
+enum CFStringBuiltInEncodings : CFStringEncoding { kCFStringEncodingUTF8 = 0x08000100 };
+
+CFIndex CFArrayGetCount(CFArrayRef theArray);
+// Under the Get rule: the array keeps the reference.
+const void* CFArrayGetValueAtIndex(CFArrayRef theArray, CFIndex idx);
+
+// The length in UTF-16 code units.
+CFIndex CFStringGetLength(CFStringRef theString);
+// False when the text does not fit `bufferSize` bytes with its terminating NUL.
+Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
+                           CFStringEncoding encoding);
+
+// The user's preferred languages, most wanted first, as CFString language tags ("uz-Latn-UZ");
+// under the Create rule.
+CFArrayRef CFLocaleCopyPreferredLanguages(void);
 
 // A version 0 run-loop source: signalled by hand, performed by the run loop it is added to.
 typedef struct {
