@@ -1,7 +1,7 @@
 // Figures, asserting nothing about memory: the private memory of the page's web process once the
-// word guard's lists have arrived (compiled, then read back from the kept copy after a reload),
-// or, run without the dictionaries (without-dictionaries.sh), once the page knows they are
-// missing. Each reading is taken once the process has settled.
+// word guard's lists have arrived (compiled at a first start, read back from the kept copy at a
+// second), or, run without the dictionaries (without-dictionaries.sh), once the page knows they
+// are missing. Each reading is taken once the process has settled.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,10 +15,12 @@ namespace imlovar::test {
 namespace {
 
 std::optional<e2e::ProcessUsage> web_process() {
+  // The running application's: one that has ended may still be listed, without memory.
+  std::optional<e2e::ProcessUsage> found;
   for (const auto& process : e2e::process_tree_usage(getpid())) {
-    if (process.name.starts_with("WebKitWebProces")) return process;
+    if (process.name.starts_with("WebKitWebProces") && process.uss_kb > 0) found = process;
   }
-  return std::nullopt;
+  return found;
 }
 
 // The web process's usage once its private memory has stayed within 256 kB for 45 seconds, longer
@@ -48,28 +50,32 @@ std::string attribute(WebKitWebView* webview, std::string_view name) {
 void report(WebKitWebView* webview) {
   const auto usage = settled_web_process();
   ASSERT_TRUE(usage.has_value()) << "no web process";
-  std::printf("[ figures  ] dictionaries %s%s: web process private %lld kB, pss %lld kB\n",
+  std::printf(
+      "[ figures  ] dictionaries %s%s: web process private %lld kB, pss %lld kB, %ld threads\n",
               attribute(webview, "dictionaries").c_str(),
               attribute(webview, "wordLists").empty()
                   ? ""
                   : (" (" + attribute(webview, "wordLists") + ")").c_str(),
-              usage->uss_kb, usage->pss_kb);
+              usage->uss_kb, usage->pss_kb, usage->threads);
+}
+
+// Answers where the word lists came from ("" when the dictionaries are missing).
+std::string start_and_report() {
+  std::string lists;
+  run_scenario([&](shell::Application& application) {
+    WebKitWebView* webview = gtk_window(application).webview();
+    ASSERT_TRUE(wait_for_page(webview));
+    ASSERT_TRUE(wait_until([&] { return attribute(webview, "dictionaries") != "loading"; }, 120s));
+    report(webview);
+    lists = attribute(webview, "wordLists");
+  });
+  return lists;
 }
 
 TEST(WordGuardMemory, WebProcessPrivateMemory) {
-  run_scenario([](shell::Application& application) {
-    WebKitWebView* webview = gtk_window(application).webview();
-    ASSERT_TRUE(wait_for_page(webview));
-    const auto arrived = [&] { return attribute(webview, "dictionaries") != "loading"; };
-    ASSERT_TRUE(wait_until(arrived, 120s));
-    report(webview);
-    if (attribute(webview, "wordLists") != "compiled") return;
-    webkit_web_view_reload(webview);
-    ASSERT_TRUE(wait_for_page(webview));
-    ASSERT_TRUE(wait_until(
-        [&] { return arrived() && attribute(webview, "wordLists") == "kept"; }, 120s));
-    report(webview);
-  });
+  if (start_and_report() == "compiled") {
+    EXPECT_EQ(start_and_report(), "kept");
+  }
 }
 
 }  // namespace
