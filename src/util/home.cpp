@@ -23,13 +23,23 @@ std::optional<std::filesystem::path> home_directory() {
   return std::filesystem::path(found->pw_dir);
 }
 
-std::optional<std::filesystem::path> xdg_config_home() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+namespace {
+
+std::optional<std::filesystem::path> xdg_folder(const char* variable, const char* fallback) {
+  if (const char* xdg = std::getenv(variable); xdg != nullptr && *xdg == '/') {
     return std::filesystem::path(xdg);
   }
   const auto home = home_directory();
   if (!home) return std::nullopt;
-  return *home / ".config";
+  return *home / fallback;
 }
+
+}  // namespace
+
+std::optional<std::filesystem::path> xdg_config_home() {
+  return xdg_folder("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<std::filesystem::path> xdg_cache_home() { return xdg_folder("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace imlovar::util

@@ -13,4 +13,7 @@ std::optional<std::filesystem::path> home_directory();
 // path (relative values are ignored, as the base-directory rules ask), else ~/.config.
 std::optional<std::filesystem::path> xdg_config_home();
 
+// Where it keeps per-user data that can be rebuilt: $XDG_CACHE_HOME when absolute, else ~/.cache.
+std::optional<std::filesystem::path> xdg_cache_home();
+
 }  // namespace imlovar::util

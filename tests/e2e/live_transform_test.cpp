@@ -18,6 +18,7 @@
 #include "support/key_recorder.hpp"
 #include "support/keyboard.hpp"
 #include "support/process.hpp"
+#include "support/word_guard_lines.hpp"
 #include "support/word_latency.hpp"
 
 namespace imlovar::e2e {
@@ -185,24 +186,13 @@ TEST_F(LiveTransform, ConvertsCyrillicWordsTypedInTheUzbekGroup) {
   EXPECT_EQ(state.locked_group, 1);  // the user's group is back after the replacement
 }
 
-// The word guard leaves English, Russian and links as typed. Each line ends with an Uzbek word
-// that converts, so by then the host has answered every word before it. The English and Russian
-// lists are built in the page's worker once it starts: the first line is typed until they are.
+// The word guard leaves English, Russian and links as typed, and Uzbek still converts. The
+// English and Russian lists are built in the page's worker once it starts: a probe line is typed
+// until they are.
 TEST_F(LiveTransform, LeavesEnglishRussianAndLinksAsTypedAndStillConvertsUzbek) {
-  bool lists_ready = false;
-  for (int attempt = 0; attempt < 60 && !lists_ready; ++attempt) {
-    ASSERT_TRUE(editor().clear());
-    ASSERT_TRUE(type("should shahar "));
-    lists_ready = editor().wait_for_text("should şahar ", 2s) == "should şahar ";
-  }
-  ASSERT_TRUE(lists_ready) << "the English list never arrived: " << editor().text();
-  const std::vector<std::pair<std::string, std::string>> lines = {
-      {"I don't know which one should check first. shahar ", "I don't know which one should check first. şahar "},
-      {"Мы не можем это сделать сегодня. шаҳар ", "Мы не можем это сделать сегодня. şahar "},
-      {"https://chat.openai.com/chat shahar ", "https://chat.openai.com/chat şahar "},
-      {"Toshkent shahri o'zbek tilida gapiradi. ", "Toşkent şahri özbek tilida gapiradi. "},
-  };
-  for (const auto& [typed, shown] : lines) {
+  ASSERT_TRUE(wait_for_word_lists(editor(), [&](const std::string& text) { return type(text); }))
+      << "the English list never arrived: " << editor().text();
+  for (const auto& [typed, shown] : word_guard_lines()) {
     // Cyrillic is typed in the Uzbek group, so that xdotool remaps few keys (ы has no key there).
     const bool cyrillic = static_cast<unsigned char>(typed[0]) >= 0xC0;
     ASSERT_EQ(run({"setxkbmap", "-layout", cyrillic ? "us,uz" : "us"}), 0);

@@ -23,6 +23,7 @@
 #include "support/editor.hpp"
 #include "support/imlovar.hpp"
 #include "support/process.hpp"
+#include "support/word_guard_lines.hpp"
 
 namespace imlovar::e2e {
 namespace {
@@ -260,6 +261,19 @@ TEST_F(Wayland, AtATypistsPaceEveryWordStaysWhole) {
   const auto check = type_stream(words, 60);
   EXPECT_TRUE(check.intact) << check.first_fault;
   EXPECT_TRUE(converts_a_word_typed_on_its_own());
+}
+
+// The real page's word guard over IBus: English, Russian and a link stay as typed, Uzbek still
+// converts. wtype types any character, so Cyrillic needs no layout of its own.
+TEST_F(Wayland, TheWordGuardLeavesEnglishRussianAndLinksAsTypedAndStillConvertsUzbek) {
+  if (std::getenv("IMLOVAR_E2E_WAYLAND_HOST") == nullptr) {
+    GTEST_SKIP() << "the pipeline probe's page has no word guard";
+  }
+  ASSERT_TRUE(wait_for_word_lists(*editor_, [](const std::string& text) { return type(text); }))
+      << "the English list never arrived: " << editor_->text();
+  for (const auto& [typed, shown] : word_guard_lines()) {
+    EXPECT_EQ(type_words({{typed, shown}}), shown);
+  }
 }
 
 // Words typed in a field, then a probe word in the text view: once the probe is converted, the

@@ -37,6 +37,51 @@ TEST(Dictionaries, OnlyTheListedFilesOfTheOneFolderAreServed) {
   }
 }
 
+// The page's key for its kept word lists: any change to a served dictionary changes it.
+TEST(Dictionaries, TheSourcesTextFollowsEachFilesSizeAndTime) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "dictionary-sources";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string none = dictionary_sources(folder);
+  EXPECT_EQ(none, "uz_UZ.dic -\nen_US.aff -\nen_US.dic -\nru_RU.aff -\nru_RU.dic -\n");
+  std::ofstream(folder / "en_US.dic") << "2\nhello\nworld\n";
+  const std::string one = dictionary_sources(folder);
+  EXPECT_NE(one, none);
+  EXPECT_TRUE(one.starts_with("uz_UZ.dic -\nen_US.aff -\nen_US.dic 14 ")) << one;
+  // The same size, a later time: an updated package.
+  std::ofstream(folder / "en_US.dic") << "2\nhallo\nworld\n";
+  std::filesystem::last_write_time(folder / "en_US.dic",
+                                   std::filesystem::last_write_time(folder / "en_US.dic") + std::chrono::seconds(1));
+  EXPECT_NE(dictionary_sources(folder), one);
+  std::filesystem::create_directory(folder / "ru_RU.aff");  // not a file
+  EXPECT_TRUE(dictionary_sources(folder).ends_with("ru_RU.aff -\nru_RU.dic -\n"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Dictionaries, TheKeptWordListsAreReplacedWholeAndOnlyWithinTheLimit) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "word-list-cache";
+  std::filesystem::remove_all(folder);
+  const auto file = folder / "app" / "word-lists";
+  const auto contents = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(store_word_list_cache(file, std::string("first\0bytes", 11)));
+  EXPECT_EQ(contents(), std::string("first\0bytes", 11));
+  EXPECT_EQ(std::filesystem::status(folder / "app").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  ASSERT_TRUE(store_word_list_cache(file, "second"));
+  EXPECT_EQ(contents(), "second");
+  EXPECT_FALSE(store_word_list_cache(file, std::string(WORD_LIST_CACHE_LIMIT + 1, 'x')));
+  EXPECT_EQ(contents(), "second");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "app"), {}), 1);
+  // A folder that cannot be made: refused, no crash.
+  std::ofstream(folder / "blocked") << "a file";
+  EXPECT_FALSE(store_word_list_cache(folder / "blocked" / "word-lists", "bytes"));
+  std::filesystem::remove_all(folder);
+}
+
 // The forms a page written in JavaScript cannot send, decoded from the call's raw text.
 TEST(Decoding, IdsAreWholeUnsignedNumbersWrittenWithoutFractionOrExponent) {
   struct Case {

@@ -2,9 +2,9 @@
 # Runs a command inside a private X server (Xvfb, with RECORD and XTEST) and a private D-Bus
 # session bus, so that tests can run side by side without touching the user's session.
 #   tests/support/with-x.sh [--keep-at-bridge] [--layouts us,uz] command args...
-# Exports DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME (fresh and empty), GTK_IM_MODULE (GTK's own),
-# LANG=C.UTF-8 (the program speaks English unless a test asks for another language) and, unless
-# asked to keep it, NO_AT_BRIDGE=1. The command's exit status is returned.
+# Exports DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME and XDG_CACHE_HOME (fresh and empty),
+# GTK_IM_MODULE (GTK's own), LANG=C.UTF-8 (the program speaks English unless a test asks for
+# another language) and, unless asked to keep it, NO_AT_BRIDGE=1. The command's exit status is returned.
 # --layouts starts the server with those layouts as its keyboard groups. Xvfb of Debian 12 keeps
 # its first keymap whatever setxkbmap or xkbcomp send it, so the layouts are given at start: a
 # private XKB folder whose rules name them for every model and layout. Without it the keymap is
@@ -60,8 +60,8 @@ done
 [ -s "$tmp/display" ] || { echo "with-x: Xvfb did not start" >&2; exit 1; }
 
 export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
-export XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_CONFIG_HOME"
+export XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
+mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 unset WAYLAND_DISPLAY LANGUAGE LC_ALL LC_MESSAGES
 export LANG=C.UTF-8
 # GTK's own input method, whatever the user's session uses: IBus's (GTK's default once ibus-gtk3

@@ -18,10 +18,12 @@ class HomeTest : public ::testing::Test {
   HomeTest() {
     if (const char* home = std::getenv("HOME")) saved_home_ = home;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) saved_xdg_ = xdg;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME")) saved_cache_ = cache;
   }
   ~HomeTest() override {
     restore("HOME", saved_home_);
     restore("XDG_CONFIG_HOME", saved_xdg_);
+    restore("XDG_CACHE_HOME", saved_cache_);
   }
   static void restore(const char* name, const std::optional<std::string>& value) {
     if (value) {
@@ -30,7 +32,7 @@ class HomeTest : public ::testing::Test {
       unsetenv(name);
     }
   }
-  std::optional<std::string> saved_home_, saved_xdg_;
+  std::optional<std::string> saved_home_, saved_xdg_, saved_cache_;
 };
 
 TEST_F(HomeTest, XdgConfigHomeWhenAbsoluteElseHomeConfig) {
@@ -46,6 +48,16 @@ TEST_F(HomeTest, XdgConfigHomeWhenAbsoluteElseHomeConfig) {
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(platform::linux::xdg_config_directory(),
             fs::path("/home/someone/.config/uz.imlovar.desktop"));
+}
+
+TEST_F(HomeTest, XdgCacheHomeWhenAbsoluteElseHomeCache) {
+  setenv("HOME", "/home/someone", 1);
+  setenv("XDG_CACHE_HOME", "/elsewhere/cache", 1);
+  EXPECT_EQ(xdg_cache_home(), fs::path("/elsewhere/cache"));
+  for (const char* ignored : {"relative/cache", ""}) {
+    setenv("XDG_CACHE_HOME", ignored, 1);
+    EXPECT_EQ(xdg_cache_home(), fs::path("/home/someone/.cache")) << ignored;
+  }
 }
 
 TEST_F(HomeTest, WithoutHomeTheUserDatabaseDecides) {

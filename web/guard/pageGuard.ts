@@ -2,6 +2,7 @@
 // built them, and the language of the field being typed in.
 import { FieldContext, liveOutput } from "./guard";
 import { Lexicon, type LexiconData } from "./lexicon";
+import type { WordListsMessage } from "./lexicon.worker";
 
 /** "loading" until the worker answers; "missing" when a dictionary is not installed. */
 export type DictionaryState = "loading" | "ready" | "missing";
@@ -18,6 +19,8 @@ export class PageGuard {
   on = true;
   lexicon: Lexicon | null = null;
   state: DictionaryState = "loading";
+  /** Whether the word lists were read from the ones kept by an earlier start. */
+  fromCache = false;
   private readonly context = new FieldContext();
   private readonly listeners = new Set<() => void>();
 
@@ -27,8 +30,9 @@ export class PageGuard {
     return liveOutput(request.word, request.after, this.lexicon, this.context, this.on);
   }
 
-  setLexicon(data: LexiconData | null): void {
+  setLexicon(data: LexiconData | null, fromCache = false): void {
     this.lexicon = data && new Lexicon(data);
+    this.fromCache = data !== null && fromCache;
     this.state = this.lexicon?.complete ? "ready" : "missing";
     this.notify();
   }
@@ -53,11 +57,17 @@ export const pageGuard = new PageGuard();
 /** Where the host serves the system dictionaries, relative to the page. */
 export const DICTIONARY_BASE = "dictionaries/";
 
+/** Performance marks around the word lists' loading, for diagnostics and figures. */
+export const WORD_LISTS_REQUESTED = "word-lists-requested";
+export const WORD_LISTS_READY = "word-lists-ready";
+
 /**
  * Starts building the word lists in a worker; the guard works by its rules alone until they
- * arrive. Without workers (or when the worker fails) the dictionaries count as missing.
+ * arrive. Without workers (or when the worker fails) the dictionaries count as missing. The
+ * worker ends itself once the host has the lists to keep.
  */
 export function loadDictionaries(guard: PageGuard = pageGuard): void {
+  performance.mark(WORD_LISTS_REQUESTED);
   let worker: Worker;
   try {
     worker = new Worker(new URL("./lexicon.worker.ts", import.meta.url), { type: "module" });
@@ -65,9 +75,9 @@ export function loadDictionaries(guard: PageGuard = pageGuard): void {
     guard.setLexicon(null);
     return;
   }
-  worker.onmessage = (event: MessageEvent<LexiconData>) => {
-    guard.setLexicon(event.data);
-    worker.terminate();
+  worker.onmessage = (event: MessageEvent<WordListsMessage>) => {
+    guard.setLexicon(event.data.data, event.data.fromCache);
+    performance.measure(WORD_LISTS_READY, WORD_LISTS_REQUESTED);
   };
   worker.onerror = () => {
     guard.setLexicon(null);

@@ -9,3 +9,7 @@ export const DICTIONARY_FILES = Object.freeze({
   russianDic: "ru_RU.dic",
 });
 export const DICTIONARY_PACKAGES = "hunspell-uz, hunspell-en-us, hunspell-ru";
+/** What the host answers with the size and time of each of the files above, one a line. */
+export const DICTIONARY_SOURCES = "sources";
+/** The compiled lists the host keeps between starts (read, and written with PUT). */
+export const WORD_LIST_CACHE = "word-lists";

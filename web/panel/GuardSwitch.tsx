@@ -30,7 +30,8 @@ export function GuardSwitch({ guard = pageGuard }: { guard?: PageGuard }) {
   };
 
   return (
-    <div class="guard">
+    // The dictionaries' state and where the lists came from, for diagnostics and tests.
+    <div class="guard" data-dictionaries={guard.state} data-word-lists={guard.state === "ready" ? (guard.fromCache ? "kept" : "compiled") : undefined}>
       <button
         type="button"
         role="switch"

@@ -26,9 +26,9 @@ void respond(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime_ty
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-// A system dictionary, streamed from disk: WebKit reads the stream off the main thread. False
-// when the file cannot be opened (the package is not installed).
-bool serve_dictionary(WebKitURISchemeRequest* request, const std::filesystem::path& file) {
+// A file streamed from disk (a system dictionary, the kept word lists): WebKit reads the stream
+// off the main thread. False when the file cannot be opened (the package is not installed).
+bool serve_file(WebKitURISchemeRequest* request, const std::filesystem::path& file) {
   const util::GObjectPtr<GFile> handle = util::GObjectPtr<GFile>::adopt(g_file_new_for_path(file.c_str()));
   GFileInputStream* opened = g_file_read(handle.get(), nullptr, nullptr);
   if (opened == nullptr) return false;
@@ -45,14 +45,66 @@ bool serve_dictionary(WebKitURISchemeRequest* request, const std::filesystem::pa
   return true;
 }
 
+void respond_text(WebKitURISchemeRequest* request, const std::string& text, int status,
+                  const char* reason) {
+  auto* content = new std::string(text);
+  const util::GBytesPtr bytes(g_bytes_new_with_free_func(
+      content->data(), content->size(),
+      [](gpointer text) { delete static_cast<std::string*>(text); }, content));
+  respond(request, bytes.get(), "text/plain", status, reason);
+}
+
+// The request's body, when it holds at most `limit` bytes.
+std::optional<std::string> request_body(WebKitURISchemeRequest* request, std::size_t limit) {
+  const util::GObjectPtr<GInputStream> body =
+      util::GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  std::string bytes;
+  if (!body) return bytes;
+  char chunk[65536];
+  while (true) {
+    gsize read = 0;
+    if (!g_input_stream_read_all(body.get(), chunk, sizeof chunk, &read, nullptr, nullptr)) {
+      return std::nullopt;
+    }
+    bytes.append(chunk, read);
+    if (bytes.size() > limit) return std::nullopt;
+    if (read < sizeof chunk) return bytes;
+  }
+}
+
+// The page's compiled word lists: read back with GET, replaced with PUT.
+void serve_word_list_cache(WebKitURISchemeRequest* request) {
+  const auto file = word_list_cache_file();
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (method != nullptr && std::string_view(method) == "PUT") {
+    const auto body = request_body(request, WORD_LIST_CACHE_LIMIT);
+    if (file && body && store_word_list_cache(*file, *body)) {
+      respond_text(request, "", 200, "OK");
+    } else {
+      respond_text(request, "Not Stored", 500, "Not Stored");
+    }
+    return;
+  }
+  if (file && serve_file(request, *file)) return;
+  respond_text(request, "Not Found", 404, "Not Found");
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::optional<Asset> asset;
   if (uri != nullptr && path != nullptr &&
       origin_of(uri) == std::string(APP_SCHEME) + "://" + std::string(APP_HOST)) {
+    if (path == DICTIONARY_SOURCES_PATH) {
+      respond_text(request, dictionary_sources(), 200, "OK");
+      return;
+    }
+    if (path == WORD_LIST_CACHE_PATH) {
+      serve_word_list_cache(request);
+      return;
+    }
     if (const auto dictionary = dictionary_file(path)) {
-      if (serve_dictionary(request, *dictionary)) return;
+      if (serve_file(request, *dictionary)) return;
     } else {
       asset = find_asset(path);
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <thread>
 
 #include "app/panel.hpp"
@@ -359,6 +360,130 @@ TEST(Panel, ListsTheKeptWordsAndItsButtonForgetsOne) {
     EXPECT_EQ(nlohmann::json::parse(in, nullptr, false), nlohmann::json({"English"}));
   });
   std::filesystem::remove(file);
+}
+
+// The word guard's row in the real page: a data attribute of its element.
+nlohmann::json guard_attribute(WebKitWebView* webview, std::string_view name) {
+  return run_in_page(webview, "return document.querySelector('.guard')?.dataset." +
+                                  std::string(name) + " ?? null;");
+}
+
+std::filesystem::path word_guard_file() {
+  return std::filesystem::path(settings_file()).parent_path() / "word-guard.json";
+}
+
+// The guard's switch as the page shows it, flipped by a click: the choice reaches the live
+// pipeline at once and is written to its own file.
+TEST(WordGuard, TheSwitchIsShownAndFlippingItIsAppliedAndRemembered) {
+  run_scenario([](shell::Application& application) {
+    WebKitWebView* webview = panel(application).webview();
+    ASSERT_TRUE(wait_for_page(webview));
+    EXPECT_EQ(run_in_page(webview, R"JS(
+      const row = document.querySelector('.guard');
+      return [row.querySelector('.guard-label').textContent,
+              row.querySelector('button[role=switch]').getAttribute('aria-checked')];)JS"),
+              nlohmann::json({{"ok", {"Leave English and Russian words as typed", "true"}}}));
+    // Decided by their letters, with or without the dictionaries.
+    EXPECT_EQ(transform(application, "which"), std::optional<std::string>("which"));
+    EXPECT_EQ(transform(application, "быть"), std::optional<std::string>("быть"));
+    EXPECT_EQ(transform(application, "шаҳар"), std::optional<std::string>("şahar"));
+    run_in_page(webview, "document.querySelector('.guard-switch').click(); return true;");
+    EXPECT_TRUE(wait_until([&] {
+      std::ifstream in(word_guard_file());
+      return nlohmann::json::parse(in, nullptr, false) == nlohmann::json({{"enabled", false}});
+    }));
+    EXPECT_EQ(run_in_page(webview, "return document.querySelector('.guard-switch').ariaChecked;"),
+              nlohmann::json({{"ok", "false"}}));
+    EXPECT_EQ(transform(application, "which"), std::optional<std::string>("whiç"));
+    EXPECT_EQ(transform(application, "шаҳар"), std::optional<std::string>("şahar"));
+    run_in_page(webview, "document.querySelector('.guard-switch').click(); return true;");
+    EXPECT_TRUE(wait_until([&] {
+      std::ifstream in(word_guard_file());
+      return nlohmann::json::parse(in, nullptr, false) == nlohmann::json({{"enabled", true}});
+    }));
+    EXPECT_EQ(transform(application, "which"), std::optional<std::string>("which"));
+  });
+  std::filesystem::remove(word_guard_file());
+}
+
+// The page asks the host for the remembered choice at start: "off" is followed, and a file that
+// is not the setting's gives the default, on.
+TEST(WordGuard, ARememberedOffIsFollowedAndACorruptSettingGivesOn) {
+  struct Case {
+    std::string contents;
+    bool on;
+  };
+  for (const Case& c : std::vector<Case>{{R"({"enabled":false})", false},
+                                         {"{\"enabled\":", true},
+                                         {R"({"enabled":"no"})", true},
+                                         {std::string("\xff\xfe\0", 3), true}}) {
+    std::filesystem::create_directories(word_guard_file().parent_path());
+    std::ofstream(word_guard_file(), std::ios::binary) << c.contents;
+    const int status = run_scenario([&](shell::Application& application) {
+      WebKitWebView* webview = panel(application).webview();
+      ASSERT_TRUE(wait_for_page(webview));
+      const nlohmann::json expected = {{"ok", c.on ? "true" : "false"}};
+      EXPECT_TRUE(wait_until([&] {
+        return run_in_page(webview, "return document.querySelector('.guard-switch').ariaChecked;") ==
+               expected;
+      })) << c.contents;
+      EXPECT_EQ(transform(application, "which"),
+                std::optional<std::string>(c.on ? "which" : "whiç"));
+    });
+    EXPECT_EQ(status, 0);
+  }
+  std::filesystem::remove(word_guard_file());
+}
+
+// The compiled word lists are kept in the cache folder: a later start of the page reads them
+// instead of compiling, and a damaged copy is compiled and written again.
+TEST(WordGuard, ALaterStartReadsTheKeptWordListsAndADamagedCopyIsRebuilt) {
+  for (const char* name : {"uz_UZ.dic", "en_US.dic", "ru_RU.dic"}) {
+    if (!std::filesystem::exists(std::filesystem::path("/usr/share/hunspell") / name)) {
+      GTEST_SKIP() << "the hunspell dictionaries are not installed";
+    }
+  }
+  const char* cache_home = std::getenv("XDG_CACHE_HOME");
+  ASSERT_NE(cache_home, nullptr);
+  const auto kept = std::filesystem::path(cache_home) / "uz.imlovar.desktop" / "word-lists";
+  std::filesystem::remove(kept);
+  run_scenario([&](shell::Application& application) {
+    WebKitWebView* webview = panel(application).webview();
+    const auto lists_from = [&](const char* source) {
+      return wait_until(
+          [&] { return guard_attribute(webview, "wordLists") == nlohmann::json({{"ok", source}}); },
+          120s);
+    };
+    const auto guarded = [&] {
+      EXPECT_EQ(transform(application, "should"), std::optional<std::string>("should"));
+      EXPECT_EQ(transform(application, "для"), std::optional<std::string>("для"));
+      EXPECT_EQ(transform(application, "шаҳар"), std::optional<std::string>("şahar"));
+      EXPECT_EQ(transform(application, "kitob"), std::optional<std::string>("kitob"));
+    };
+    const auto ready_after = [&] {
+      return run_in_page(webview,
+                         "return performance.getEntriesByName('word-lists-ready')[0]?.duration;");
+    };
+    ASSERT_TRUE(wait_for_page(webview));
+    ASSERT_TRUE(lists_from("compiled")) << guard_attribute(webview, "wordLists");
+    guarded();
+    ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(kept); }, 60s));
+    const auto kept_size = std::filesystem::file_size(kept);
+    std::cout << "word lists compiled, ready after " << ready_after() << " ms\n";
+
+    webkit_web_view_reload(webview);
+    ASSERT_TRUE(wait_for_page(webview));
+    ASSERT_TRUE(lists_from("kept")) << guard_attribute(webview, "wordLists");
+    guarded();
+    std::cout << "word lists read back, ready after " << ready_after() << " ms\n";
+
+    std::filesystem::resize_file(kept, kept_size / 2);
+    webkit_web_view_reload(webview);
+    ASSERT_TRUE(wait_for_page(webview));
+    ASSERT_TRUE(lists_from("compiled")) << guard_attribute(webview, "wordLists");
+    guarded();
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::file_size(kept) == kept_size; }, 60s));
+  });
 }
 
 // A backend that cannot run live transform refuses the switch; the panel then shows that
