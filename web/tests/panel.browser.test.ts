@@ -82,7 +82,10 @@ describe("the document", () => {
 describe("the interface", () => {
   it("renders the live row and the help line", async () => {
     const page = await openWith(harness, false);
-    expect(await page.locator("#root").innerHTML()).toBe(
+    // The guard's row tells its progress in data attributes (loading, ready, missing) as the
+    // dictionaries come in; the markup around them is what is checked here.
+    const markup = (await page.locator("#root").innerHTML()).replace(/ data-[a-z-]+="[^"]*"/g, "");
+    expect(markup).toBe(
       '<main class="app"><div class="live">' +
         '<button type="button" role="switch" aria-checked="false" aria-label="Live transform" class="live-switch"><span class="live-knob"></span></button>' +
         '<span class="live-label">Live transform \u00b7 Off</span></div>' +
