@@ -318,12 +318,17 @@ TEST_F(ProgramTest, MarkFollowsThePanelsSwitch) {
   expect_panel(true, "Show");
   // The page takes a moment to load; each attempt moves the keyboard focus to the switch and
   // presses it, until the page has switched live transform on.
+  // The file is written in place: it can be seen, still empty, a moment before its text.
   for (int attempt = 0; attempt < 5 && !fs::exists(settings_file()); ++attempt) {
     run("xdotool key Tab space");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     pump_until(
         [&] { return fs::exists(settings_file()) || std::chrono::steady_clock::now() > deadline; });
   }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  pump_until([&] {
+    return read(settings_file()) == ON_TEXT || std::chrono::steady_clock::now() > deadline;
+  });
   ASSERT_EQ(read(settings_file()), ON_TEXT);
   EXPECT_EQ(mark("Live transform", false), 1) << "the layout shows the page's change unasked";
   EXPECT_EQ(mark("Live transform"), 1) << "the menu opens showing the page's change";

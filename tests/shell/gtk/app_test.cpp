@@ -26,7 +26,8 @@ std::optional<std::string> transform(shell::Application& application, std::strin
   const live::AppHandle& handle = application.handle();
   auto future = asio::co_spawn(
       handle->runtime(), handle->bridge().transform(handle, std::move(word)), asio::use_future);
-  wait_until([&] { return future.wait_for(0s) == std::future_status::ready; });
+  // Generous: on a busy machine the page may be compiling its word lists meanwhile.
+  wait_until([&] { return future.wait_for(0s) == std::future_status::ready; }, 60s);
   if (future.wait_for(0s) != std::future_status::ready) return std::nullopt;
   return future.get();
 }
@@ -423,10 +424,14 @@ TEST(WordGuard, ARememberedOffIsFollowedAndACorruptSettingGivesOn) {
       WebKitWebView* webview = panel(application).webview();
       ASSERT_TRUE(wait_for_page(webview));
       const nlohmann::json expected = {{"ok", c.on ? "true" : "false"}};
-      EXPECT_TRUE(wait_until([&] {
-        return run_in_page(webview, "return document.querySelector('.guard-switch').ariaChecked;") ==
-               expected;
-      })) << c.contents;
+      EXPECT_TRUE(wait_until(
+          [&] {
+            return run_in_page(webview,
+                               "return document.querySelector('.guard-switch').ariaChecked;") ==
+                   expected;
+          },
+          60s))
+          << c.contents << " " << run_in_page(webview, "return document.querySelector('.guard-switch').ariaChecked;");
       EXPECT_EQ(transform(application, "which"),
                 std::optional<std::string>(c.on ? "which" : "whiç"));
     });
