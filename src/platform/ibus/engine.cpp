@@ -132,4 +132,12 @@ void ask_for_surrounding_text(IBusEngine* engine) {
   ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
 
+void prompt_surrounding_text(IBusEngine* engine) {
+  // A client without a preedit of its own would have the daemon's panel show it instead.
+  constexpr guint needed = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_SURROUNDING_TEXT;
+  if ((engine->client_capabilities & needed) != needed) return;
+  ibus_engine_show_preedit_text(engine);
+  ibus_engine_hide_preedit_text(engine);
+}
+
 }  // namespace imlovar::platform::ibus

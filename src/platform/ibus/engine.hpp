@@ -43,4 +43,9 @@ guint engine_purpose(IBusEngine* engine);
 // (a client sends it only to engines that asked).
 void ask_for_surrounding_text(IBusEngine* engine);
 
+// Prompts a client that answers that request only once per field (GTK's IBus module) to report
+// its surrounding text again: it does whenever a preedit is shown. An empty one, shown and hidden
+// at once, leaves the field as it is.
+void prompt_surrounding_text(IBusEngine* engine);
+
 }  // namespace imlovar::platform::ibus

@@ -1,5 +1,6 @@
 #include "platform/ibus/engine_service.hpp"
 
+
 #include <algorithm>
 #include <mutex>
 #include <string_view>
@@ -38,6 +39,14 @@ bool is_secure(guint purpose) {
 // our deletions while it reports surrounding text: its fields count as secure, so their words
 // are neither read nor edited.
 constexpr std::string_view BLIND_CLIENT = "wayland";
+
+// GTK 4's IBus module (its input contexts are named "gtk4-im:<program>") hands a forwarded key
+// to its own input method only, never to the widget: a held Return forwarded there would be lost.
+constexpr std::string_view KEYS_STOP_AT_IM_PREFIX = "gtk4-im:";
+
+bool forwarded_keys_reach_the_field(std::string_view client) {
+  return !client.starts_with(KEYS_STOP_AT_IM_PREFIX);
+}
 
 // Keys that may be held until the word they end is replaced.
 bool is_holdable(guint keyval) {
@@ -371,7 +380,9 @@ bool EngineService::deliver(IBusEngine* engine, guint keyval, guint keycode, gui
   const auto meaning = live::classify(event.key_code, event.command, event.control, event.text);
   absorb_resets_ = meaning.kind() == live::KeyClass::Kind::Backspace;
   KeyHold hold(hold_link_, ++next_held_);
-  if (may_hold && is_holdable(keyval)) event.holder = &hold;
+  if (may_hold && is_holdable(keyval) && forwarded_keys_reach_the_field(focused_client_)) {
+    event.holder = &hold;
+  }
   {
     const std::lock_guard lock(sink_mutex_);
     if (sink_ != nullptr) sink_->on_key(event);
@@ -538,6 +549,11 @@ EngineService::Attempt EngineService::attempt(Replacement& job) {
   if (!field_text_.typed_at_least(job.erase)) return Attempt::Refused;
   const bool surrounding = (engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0;
   if (!surrounding) {
+    // Forwarded BackSpace keys that never reach the field would leave the word beside its
+    // replacement.
+    if (job.erase > 0 && !forwarded_keys_reach_the_field(focused_client_)) {
+      return Attempt::Refused;
+    }
     if (!job.still_current()) return Attempt::Refused;
     // Without surrounding text nothing tells whether the client applied the keys before; a
     // client that applies keys, forwarded keys and commits in the order sent (as the XIM
@@ -551,7 +567,10 @@ EngineService::Attempt EngineService::attempt(Replacement& job) {
     return Attempt::Made;
   }
   auto& traits = traits_[focused_client_];
-  if (job.erase > 0 && traits.drops_deletions && traits.drops_backspaces) return Attempt::Refused;
+  if (job.erase > 0 && traits.drops_deletions &&
+      (traits.drops_backspaces || !forwarded_keys_reach_the_field(focused_client_))) {
+    return Attempt::Refused;
+  }
   if (!field_text_.confirms_last(job.erase)) return Attempt::Wait;
   if (const auto unit = field_text_.confirmed_unit(); unit != FieldText::Unit::Unknown) {
     traits.cursor_unit = unit;
@@ -568,8 +587,10 @@ bool EngineService::erase(IBusEngine* engine, Replacement& job) {
   const auto& traits = traits_[focused_client_];
   // A deletion counts characters, which a client that counts bytes reads otherwise, unless
   // they are ASCII.
+  const bool backspaces_act =
+      !traits.drops_backspaces && forwarded_keys_reach_the_field(focused_client_);
   job.by_deletion = !traits.drops_deletions &&
-                    (traits.drops_backspaces || field_text_.last_are_ascii(job.erase) ||
+                    (!backspaces_act || field_text_.last_are_ascii(job.erase) ||
                      traits.cursor_unit == FieldText::Unit::Chars);
   if (job.by_deletion) {
     // GTK's IBus module applies a deletion at once and reports the result only with its next
@@ -659,7 +680,12 @@ gboolean EngineService::waiting_tick(gpointer self) {
     // Still waiting (the timer lives on) or ended (end_waiting destroyed the timer).
     return service->waiting_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
   }
-  if (service->focused_ != nullptr) ask_for_surrounding_text(service->focused_);
+  if (service->focused_ != nullptr) {
+    ask_for_surrounding_text(service->focused_);
+    // GTK 4's IBus module reports only before each key and, once per field, when asked: after a
+    // word's terminator it stays quiet until the next key.
+    if (service->waiting_->erased_in == nullptr) prompt_surrounding_text(service->focused_);
+  }
   return G_SOURCE_CONTINUE;
 }
 
