@@ -29,6 +29,8 @@ Field::Field(IBusInputContext* context, guint capabilities, Counting counting)
   g_signal_connect(context_, "delete-surrounding-text", G_CALLBACK(on_delete), this);
   g_signal_connect(context_, "forward-key-event", G_CALLBACK(on_forward), this);
   g_signal_connect(context_, "require-surrounding-text", G_CALLBACK(on_require_surrounding), this);
+  g_signal_connect(context_, "show-preedit-text", G_CALLBACK(on_show_preedit), this);
+  g_signal_connect(context_, "hide-preedit-text", G_CALLBACK(on_hide_preedit), this);
 }
 
 Field::~Field() {
@@ -99,8 +101,9 @@ void Field::apply_key(guint keyval, guint state) {
     const gunichar c = ibus_keyval_to_unicode(keyval);
     if (c == 0 || g_unichar_iscntrl(c)) return;
     text_.insert(cursor_++, 1, c);
-    // GTK's IBus module commits a character the engine let through, and reports after it.
-    report();
+    // GTK 3's IBus module commits a character the engine let through, and reports after it;
+    // GTK 4's hands it to its fallback input method, which does not.
+    if (!gtk4_module_) report();
     return;
   } else {
     return;
@@ -183,6 +186,13 @@ void Field::on_forward(IBusInputContext*, guint keyval, guint, guint state, gpoi
   field->edits_.push_back("forward " + std::to_string(keyval) + " " +
                           (release ? "release" : "press"));
   if (release) return;
+  if (field->gtk4_module_) {
+    const gunichar c = ibus_keyval_to_unicode(keyval);
+    if (c != 0 && !g_unichar_iscntrl(c) && (state & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK)) == 0) {
+      field->text_.insert(field->cursor_++, 1, c);
+    }
+    return;
+  }
   if (field->holding_) {
     field->held_.emplace_back(keyval, state);
   } else {
@@ -194,6 +204,17 @@ void Field::on_require_surrounding(IBusInputContext*, gpointer self) {
   auto* field = static_cast<Field*>(self);
   if (field->reports_before_keys_ && std::exchange(field->was_asked_, true)) return;
   field->report();
+}
+
+void Field::on_show_preedit(IBusInputContext*, gpointer self) {
+  auto* field = static_cast<Field*>(self);
+  // GTK's IBus modules report their text as a preedit comes into view.
+  if (!field->reports_before_keys_ || std::exchange(field->preedit_shown_, true)) return;
+  field->report();
+}
+
+void Field::on_hide_preedit(IBusInputContext*, gpointer self) {
+  static_cast<Field*>(self)->preedit_shown_ = false;
 }
 
 IbusClient::IbusClient() {

@@ -4,7 +4,7 @@
 // engine's edits, reports its text before the cursor like GTK does (after each key it applied
 // and each commit) when it has the surrounding-text capability, and keeps a record of the edits.
 // It can also behave as the clients on some desktops do: count its cursor and IBus's deletions
-// in bytes, or drop deletions altogether.
+// in bytes, or drop deletions altogether; or as GTK's IBus modules do.
 #pragma once
 
 #include <ibus.h>
@@ -61,6 +61,15 @@ class Field {
   // key and after a commit, not after a key it applied, and when asked only the first time; and a
   // BackSpace resets the input context before it erases, as GTK's text widgets do.
   void report_before_keys() { reports_before_keys_ = true; }
+  // From now on the field behaves as GTK 4's IBus module does (as report_before_keys, and more):
+  // a key the engine let through goes in through the module's fallback input method, with no
+  // report after it; a forwarded key goes to that input method only, never to the widget, so
+  // only a character comes of it (Return, BackSpace are lost); and it reports when the engine
+  // shows a preedit.
+  void act_as_gtk4_module() {
+    reports_before_keys_ = true;
+    gtk4_module_ = true;
+  }
   // From now on Return sends the text and empties the field, as a chat box does ("send <text>"
   // in the edits).
   void send_on_return() { sends_on_return_ = true; }
@@ -82,6 +91,8 @@ class Field {
   static void on_forward(IBusInputContext*, guint keyval, guint keycode, guint state,
                          gpointer self);
   static void on_require_surrounding(IBusInputContext*, gpointer self);
+  static void on_show_preedit(IBusInputContext*, gpointer self);
+  static void on_hide_preedit(IBusInputContext*, gpointer self);
 
   void apply_key(guint keyval, guint state);
   void erase_before_cursor();
@@ -96,6 +107,8 @@ class Field {
   bool sends_on_return_ = false;
   bool reports_before_keys_ = false;
   bool was_asked_ = false;
+  bool gtk4_module_ = false;
+  bool preedit_shown_ = false;
   std::deque<std::pair<guint, guint>> held_;
   int reports_ = 0;
   std::vector<std::string> edits_;

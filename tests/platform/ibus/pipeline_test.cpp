@@ -197,6 +197,46 @@ TEST_F(PipelineTest, AClientKeysBehindGetsTheWordReplacedOnceItHasCaughtUp) {
   EXPECT_TRUE(pump_until([&] { return field.text() == "Bu şahar "; })) << field.text();
 }
 
+// GTK 4's IBus module reports its text only before keys (and once when asked): after a word's
+// space it says nothing until the next key, unless the engine shows it a preedit. Its words are
+// replaced, and undone, as anywhere else.
+TEST_F(PipelineTest, AFieldOfGtk4sIbusModuleGetsItsWordsReplaced) {
+  Pipeline pipeline(make_ibus_platform());
+  Field& field =
+      focused_field(pipeline, SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, "gtk4-im:pipeline");
+  field.act_as_gtk4_module();
+  EXPECT_TRUE(types_into(field, U"шаҳар ", "şahar ")) << field.text();
+  EXPECT_TRUE(types_into(field, U"choy ", "şahar çoy ")) << field.text();
+  field.press(IBUS_KEY_BackSpace);
+  EXPECT_TRUE(pump_until([&] { return field.text() == "şahar choy"; })) << field.text();
+}
+
+// A key forwarded to GTK 4's IBus module goes to its own input method, never to the widget, so
+// the engine keeps nothing back there: Return goes straight through (the message goes out as
+// typed, and nothing edits the emptied field afterwards), and a field that cannot be read gets
+// no BackSpaces (the word would stay beside its replacement).
+TEST_F(PipelineTest, WhereForwardedKeysAreLostNoneIsForwarded) {
+  Pipeline pipeline(make_ibus_platform());
+  Field& chat =
+      focused_field(pipeline, SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, "gtk4-im:pipeline");
+  chat.act_as_gtk4_module();
+  chat.send_on_return();
+  chat.type(U"раҳмат");
+  EXPECT_FALSE(chat.press(IBUS_KEY_Return));  // applied at once
+  pump_for(300ms);
+  EXPECT_EQ(chat.edits(), std::vector<std::string>{"send раҳмат"});
+  chat.blur();
+
+  Field& unread = focused_field(pipeline, PLAIN, IBUS_INPUT_PURPOSE_FREE_FORM, "gtk4-im:pipeline");
+  unread.act_as_gtk4_module();
+  const auto asked = pipeline.app->requests();
+  unread.type(U"шаҳар ");
+  ASSERT_TRUE(pump_until([&] { return pipeline.app->requests() > asked; }));
+  pump_for(300ms);
+  EXPECT_TRUE(unread.edits().empty()) << ::testing::PrintToString(unread.edits());
+  EXPECT_EQ(unread.text(), "шаҳар ");
+}
+
 std::string forwarded(guint keyval, const char* how) {
   return "forward " + std::to_string(keyval) + " " + how;
 }
