@@ -382,9 +382,15 @@ TEST_P(OnTheDesktop, ConvertsACyrillicWordTypedInFrontOfCyrillicText) {
 
 TEST_P(OnTheDesktop, LeavesPasswordAndTerminalFieldsAlone) {
   for (const char* field : {"password", "terminal"}) {
-    type_into(field, "шаҳар ", "");
-    ASSERT_TRUE(Desktop::get().type("shahar "));
-    EXPECT_EQ(editor_->settled(field), "шаҳар shahar ") << field;
+    std::string text;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      type_into(field, "шаҳар ", "");
+      ASSERT_TRUE(Desktop::get().type("shahar "));
+      text = editor_->settled(field);
+      // Typed again only when the toolkit reordered the keys (see reordered).
+      if (text == "шаҳар shahar " || !as_typed(text, "шаҳар shahar ")) break;
+    }
+    EXPECT_EQ(text, "шаҳар shahar ") << field;
   }
 }
 
@@ -502,8 +508,11 @@ TEST(DesktopPerf, WordEndToReplacementApplied) {
     FAIL() << desk.problem;
   }
   // KWin's default path leaves every word as typed: there the figure is GTK's IBus module's.
+  // IMLOVAR_PERF_GTK4=1 measures a GTK 4 editor instead of a GTK 3 one.
   const bool ibus_module = desktop() == "kwin";
-  DesktopEditor editor(IMLOVAR_DESKTOP_EDITOR_GTK3, ibus_module);
+  const bool gtk4 = std::getenv("IMLOVAR_PERF_GTK4") != nullptr;
+  DesktopEditor editor(gtk4 ? IMLOVAR_DESKTOP_EDITOR_GTK4 : IMLOVAR_DESKTOP_EDITOR_GTK3,
+                       ibus_module);
   ASSERT_TRUE(editor.ready());
   ASSERT_TRUE(wait_until_live(editor));
   ASSERT_TRUE(editor.focus("view"));
@@ -536,7 +545,8 @@ TEST(DesktopPerf, WordEndToReplacementApplied) {
     return latencies_ms[std::min(latencies_ms.size() - 1,
                                  static_cast<std::size_t>(q * static_cast<double>(latencies_ms.size())))];
   };
-  std::cout << "[figure] " << desktop() << (ibus_module ? " GTK IBus module" : " default path")
+  std::cout << "[figure] " << desktop() << (gtk4 ? ", GTK 4" : ", GTK 3")
+            << (ibus_module ? ", GTK's IBus module" : ", default path")
             << ": word end to replacement applied, "
             << latencies_ms.size() << " of 100 words replaced: p50 " << at(0.5) << " ms, p99 "
             << at(0.99) << " ms\n";

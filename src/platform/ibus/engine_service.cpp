@@ -683,8 +683,11 @@ gboolean EngineService::waiting_tick(gpointer self) {
   if (service->focused_ != nullptr) {
     ask_for_surrounding_text(service->focused_);
     // GTK 4's IBus module reports only before each key and, once per field, when asked: after a
-    // word's terminator it stays quiet until the next key.
-    if (service->waiting_->erased_in == nullptr) prompt_surrounding_text(service->focused_);
+    // word's terminator it stays quiet until the next key. (Never the Wayland bridge, which
+    // would fail on a preedit shown before any was given; its words are never edited anyway.)
+    if (service->waiting_->erased_in == nullptr && service->focused_client_ != BLIND_CLIENT) {
+      prompt_surrounding_text(service->focused_);
+    }
   }
   return G_SOURCE_CONTINUE;
 }
