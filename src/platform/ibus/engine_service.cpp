@@ -501,6 +501,9 @@ void EngineService::surrounding_text(IBusEngine* engine, IBusText* text, guint c
                                      guint anchor) {
   if (engine != focused_ || text == nullptr) return;
   field_text_.surrounding(ibus_text_get_text(text), cursor, anchor);
+  if (waiting_ && std::exchange(prompted_, false)) {
+    traits_[focused_client_].reports_when_prompted = true;
+  }
   // Not from inside the signal: a replacement deletes surrounding text, and IBus drops its copy of
   // `text` then, while the daemon's call that brought it still looks at it after this returns.
   thread_.post([this] { retry_waiting(); });
@@ -528,6 +531,9 @@ void EngineService::run_replacement(const std::shared_ptr<Replacement>& job) {
   waiting_until_ =
       std::chrono::steady_clock::now() + (job->erased_in != nullptr ? ERASE_LIMIT : CATCH_UP_LIMIT);
   ask_for_surrounding_text(focused_);
+  prompted_ = false;
+  // A client known to report only when prompted is prompted at once.
+  if (job->erased_in == nullptr && traits_[focused_client_].reports_when_prompted) prompt_client();
   waiting_timer_.reset(g_timeout_source_new(WAITING_TICK_MS));
   g_source_set_callback(waiting_timer_.get(), waiting_tick, this, nullptr);
   g_source_attach(waiting_timer_.get(), g_main_context_get_thread_default());
@@ -673,6 +679,15 @@ void EngineService::on_wait_expired() {
   end_waiting();
 }
 
+void EngineService::prompt_client() {
+  // GTK 4's IBus module reports only before each key and, once per field, when asked: after a
+  // word's terminator it stays quiet until the next key. (Never the Wayland bridge, which would
+  // fail on a preedit shown before any was given; its words are never edited anyway.)
+  if (focused_ == nullptr || focused_client_ == BLIND_CLIENT) return;
+  prompt_surrounding_text(focused_);
+  prompted_ = true;
+}
+
 gboolean EngineService::waiting_tick(gpointer self) {
   auto* service = static_cast<EngineService*>(self);
   if (std::chrono::steady_clock::now() >= service->waiting_until_) {
@@ -682,12 +697,7 @@ gboolean EngineService::waiting_tick(gpointer self) {
   }
   if (service->focused_ != nullptr) {
     ask_for_surrounding_text(service->focused_);
-    // GTK 4's IBus module reports only before each key and, once per field, when asked: after a
-    // word's terminator it stays quiet until the next key. (Never the Wayland bridge, which
-    // would fail on a preedit shown before any was given; its words are never edited anyway.)
-    if (service->waiting_->erased_in == nullptr && service->focused_client_ != BLIND_CLIENT) {
-      prompt_surrounding_text(service->focused_);
-    }
+    if (service->waiting_->erased_in == nullptr) service->prompt_client();
   }
   return G_SOURCE_CONTINUE;
 }

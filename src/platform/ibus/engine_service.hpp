@@ -116,6 +116,8 @@ class EngineService final : private EngineHost {
   void settle();
   IBusEngine* create_engine(const gchar* name);
   void run_replacement(const std::shared_ptr<Replacement>& job);
+  // Prompts the focused client to report its text (see prompt_surrounding_text).
+  void prompt_client();
   Attempt attempt(Replacement& job);
   Attempt finish_erase(Replacement& job);
   // True when the replacement is complete (a deletion and the new text).
@@ -164,6 +166,7 @@ class EngineService final : private EngineHost {
     FieldText::Unit cursor_unit = FieldText::Unit::Unknown;
     bool drops_deletions = false;   // a deletion of ours never showed
     bool drops_backspaces = false;  // nor did forwarded BackSpace keys
+    bool reports_when_prompted = false;  // a shown preedit brought a report (see prompt_client)
   };
   std::unordered_map<std::string, ClientTraits> traits_;
   std::string focused_client_;
@@ -180,6 +183,7 @@ class EngineService final : private EngineHost {
   // A replacement waiting for the client to catch up, and what ends its wait.
   std::shared_ptr<Replacement> waiting_;
   std::chrono::steady_clock::time_point waiting_until_;
+  bool prompted_ = false;  // the focused client was prompted while the replacement waits
   util::GSourcePtr waiting_timer_;
   // Return, Enter or Tab kept back until its word is replaced, and what lets it go in time.
   std::optional<HeldKeyEvent> held_;
