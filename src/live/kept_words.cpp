@@ -12,6 +12,7 @@
 
 #include "live/word_task.hpp"
 #include "util/c_handle.hpp"
+#include "util/fd_io.hpp"
 #include "util/utf.hpp"
 
 namespace imlovar::live {
@@ -51,16 +52,6 @@ std::optional<std::vector<std::string>> parse_list(const std::string& bytes) {
     words.push_back(entry.get<std::string>());
   }
   return words;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -134,7 +125,7 @@ bool KeptWords::save() const {
   std::string temporary = file->string() + ".XXXXXX";
   const util::UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd) return false;
-  const bool written = write_all(fd.get(), bytes) && fsync(fd.get()) == 0 &&
+  const bool written = util::write_all(fd.get(), bytes) && fsync(fd.get()) == 0 &&
                        std::rename(temporary.c_str(), file->c_str()) == 0;
   if (!written) unlink(temporary.c_str());
   return written;

@@ -12,6 +12,7 @@
 #include "live/live_mode.hpp"
 #include "live/platform.hpp"
 #include "util/c_handle.hpp"
+#include "util/fd_io.hpp"
 #include "util/utf.hpp"
 
 namespace imlovar::live {
@@ -54,14 +55,7 @@ std::optional<std::string> read_small_file(const std::filesystem::path& path) {
 // Replaces the contents of the regular file at `path` (creating it, 0666 before the umask).
 bool write_in_place(const std::filesystem::path& path, std::string_view text) {
   const util::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | NEVER_WAIT, 0666));
-  if (!is_regular_file(fd) || ftruncate(fd.get(), 0) != 0) return false;
-  while (!text.empty()) {
-    const ssize_t n = write(fd.get(), text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return is_regular_file(fd) && ftruncate(fd.get(), 0) == 0 && util::write_all(fd.get(), text);
 }
 
 // The file's "enabled", when it is a readable JSON object holding a boolean there.

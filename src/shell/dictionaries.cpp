@@ -9,6 +9,7 @@
 #include <string>
 
 #include "util/c_handle.hpp"
+#include "util/fd_io.hpp"
 #include "util/home.hpp"
 
 namespace imlovar::shell {
@@ -17,16 +18,6 @@ namespace {
 // The application's identifier, the folder name its settings use too.
 constexpr std::string_view CACHE_FOLDER_NAME = "uz.imlovar.desktop";
 constexpr std::string_view CACHE_FILE_NAME = "word-lists";
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -71,7 +62,7 @@ bool store_word_list_cache(const std::filesystem::path& file, std::string_view b
   std::string aside = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
   const util::UniqueFd fd(mkostemp(aside.data(), O_CLOEXEC));
   if (!fd) return false;
-  if (!write_all(fd.get(), bytes) || rename(aside.c_str(), file.c_str()) != 0) {
+  if (!util::write_all(fd.get(), bytes) || rename(aside.c_str(), file.c_str()) != 0) {
     unlink(aside.c_str());
     return false;
   }
