@@ -45,7 +45,8 @@ void ask_for_surrounding_text(IBusEngine* engine);
 
 // Prompts a client that answers that request only once per field (GTK's IBus module) to report
 // its surrounding text again: it does whenever a preedit is shown. An empty one, shown and hidden
-// at once, leaves the field as it is.
+// at once, leaves the field's text as it is, but for a selection: GTK's text widgets delete theirs
+// as a preedit starts.
 void prompt_surrounding_text(IBusEngine* engine);
 
 }  // namespace imlovar::platform::ibus

@@ -23,6 +23,10 @@ constexpr guint BACKSPACE_KEYCODE = 14;
 // While an edit waits for the client, it asks the client for its surrounding text this often
 // (clients that report it only when asked) and checks its time limit.
 constexpr guint WAITING_TICK_MS = 20;
+// A client that reports only when prompted is prompted at most this often for one replacement
+// (each prompt makes its widget redraw): the first, on the wait's start or first tick, normally
+// finds every key applied; the others cover a client a little behind.
+constexpr int MAX_PROMPTS = 3;
 
 bool is_our_engine(const gchar* name) {
   if (name == nullptr) return false;
@@ -532,6 +536,7 @@ void EngineService::run_replacement(const std::shared_ptr<Replacement>& job) {
       std::chrono::steady_clock::now() + (job->erased_in != nullptr ? ERASE_LIMIT : CATCH_UP_LIMIT);
   ask_for_surrounding_text(focused_);
   prompted_ = false;
+  prompts_ = 0;
   // A client known to report only when prompted is prompted at once.
   if (job->erased_in == nullptr && traits_[focused_client_].reports_when_prompted) prompt_client();
   waiting_timer_.reset(g_timeout_source_new(WAITING_TICK_MS));
@@ -683,9 +688,12 @@ void EngineService::prompt_client() {
   // GTK 4's IBus module reports only before each key and, once per field, when asked: after a
   // word's terminator it stays quiet until the next key. (Never the Wayland bridge, which would
   // fail on a preedit shown before any was given; its words are never edited anyway.)
-  if (focused_ == nullptr || focused_client_ == BLIND_CLIENT) return;
+  if (focused_ == nullptr || focused_client_ == BLIND_CLIENT || prompts_ >= MAX_PROMPTS) return;
+  // Text widgets delete their selection as a preedit starts.
+  if (field_text_.shows_selection()) return;
   prompt_surrounding_text(focused_);
   prompted_ = true;
+  ++prompts_;
 }
 
 gboolean EngineService::waiting_tick(gpointer self) {

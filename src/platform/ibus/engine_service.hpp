@@ -183,7 +183,8 @@ class EngineService final : private EngineHost {
   // A replacement waiting for the client to catch up, and what ends its wait.
   std::shared_ptr<Replacement> waiting_;
   std::chrono::steady_clock::time_point waiting_until_;
-  bool prompted_ = false;  // the focused client was prompted while the replacement waits
+  bool prompted_ = false;  // the focused client was prompted, and has not reported since
+  int prompts_ = 0;        // prompts while the replacement waits (see MAX_PROMPTS)
   util::GSourcePtr waiting_timer_;
   // Return, Enter or Tab kept back until its word is replaced, and what lets it go in time.
   std::optional<HeldKeyEvent> held_;

@@ -73,6 +73,8 @@ class FieldText {
   void replaced(std::size_t erased, std::u32string_view typed);
 
   std::u32string_view typed() const { return typed_; }
+  // The latest report showed a selection.
+  bool shows_selection() const { return selection_; }
 
  private:
   // One reading of a report: the end of the text before the cursor, and its whole length.

@@ -76,8 +76,23 @@ void Field::release_keys() {
 void Field::set_text(std::u32string_view text, std::u32string_view after_cursor) {
   text_ = text;
   cursor_ = text_.size();
+  anchor_ = cursor_;
   text_ += after_cursor;
   report();
+}
+
+void Field::complete_inline(std::u32string_view completion) {
+  text_.insert(cursor_, completion);
+  anchor_ = cursor_ + completion.size();
+  report();
+}
+
+// What a text widget does with a selection as text comes in or BackSpace erases.
+bool Field::drop_selection() {
+  if (anchor_ <= cursor_) return false;
+  text_.erase(cursor_, anchor_ - cursor_);
+  anchor_ = cursor_;
+  return true;
 }
 
 std::string Field::text() const {
@@ -96,10 +111,11 @@ void Field::apply_key(guint keyval, guint state) {
     cursor_ = 0;
   } else if (keyval == IBUS_KEY_BackSpace) {
     if (reports_before_keys_) ibus_input_context_reset(context_);
-    erase_before_cursor();
+    if (!drop_selection()) erase_before_cursor();
   } else if ((state & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK)) == 0) {
     const gunichar c = ibus_keyval_to_unicode(keyval);
     if (c == 0 || g_unichar_iscntrl(c)) return;
+    drop_selection();
     text_.insert(cursor_++, 1, c);
     // GTK 3's IBus module commits a character the engine let through, and reports after it;
     // GTK 4's hands it to its fallback input method, which does not.
@@ -122,15 +138,16 @@ void Field::report() {
     return;
   }
   ++reports_;
-  std::size_t cursor = cursor_;
-  if (counting_ == Counting::Bytes) {
+  const auto offset = [&](std::size_t chars) {
+    if (counting_ != Counting::Bytes) return chars;
     std::string before;
-    for (std::size_t i = 0; i < cursor_; ++i) util::utf::append_utf8(before, text_[i]);
-    cursor = before.size();
-  }
+    for (std::size_t i = 0; i < chars; ++i) util::utf::append_utf8(before, text_[i]);
+    return before.size();
+  };
+  const std::size_t anchor = anchor_ > cursor_ ? anchor_ : cursor_;
   ibus_input_context_set_surrounding_text(context_, ibus_text_new_from_string(text().c_str()),
-                                          static_cast<guint32>(cursor),
-                                          static_cast<guint32>(cursor));
+                                          static_cast<guint32>(offset(cursor_)),
+                                          static_cast<guint32>(offset(anchor)));
 }
 
 void Field::press_without_waiting(guint keyval) {
@@ -151,6 +168,7 @@ void Field::on_commit(IBusInputContext*, IBusText* text, gpointer self) {
   const char* utf8 = ibus_text_get_text(text);
   field->edits_.push_back(std::string("commit ") + utf8);
   const std::u32string typed = util::utf::to_utf32(utf8);
+  field->drop_selection();
   field->text_.insert(field->cursor_, typed);
   field->cursor_ += typed.size();
   field->report();
@@ -208,6 +226,7 @@ void Field::on_require_surrounding(IBusInputContext*, gpointer self) {
 
 void Field::on_show_preedit(IBusInputContext*, gpointer self) {
   auto* field = static_cast<Field*>(self);
+  ++field->preedits_shown_;
   // GTK's IBus modules report their text as a preedit comes into view.
   if (!field->reports_before_keys_ || std::exchange(field->preedit_shown_, true)) return;
   field->report();

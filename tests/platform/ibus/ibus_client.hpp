@@ -76,8 +76,13 @@ class Field {
   // The field's text (the cursor at its end), reported to the engine, as an application that
   // sets its text itself does (no reset).
   void set_text(std::u32string_view text, std::u32string_view after_cursor = U"");
+  // What an entry's inline completion does: `completion` goes after the cursor, selected (until
+  // the next key or commit replaces it), and the field reports it (no reset).
+  void complete_inline(std::u32string_view completion);
   // UTF-8.
   std::string text() const;
+  // How often the engine showed the field a preedit.
+  int preedits_shown() const { return preedits_shown_; }
   // How many reports of the surrounding text the client sent.
   int reports() const { return reports_; }
 
@@ -96,6 +101,8 @@ class Field {
 
   void apply_key(guint keyval, guint state);
   void erase_before_cursor();
+  // True when there was a selection to delete.
+  bool drop_selection();
   void report();
 
   IBusInputContext* context_;
@@ -109,6 +116,8 @@ class Field {
   bool was_asked_ = false;
   bool gtk4_module_ = false;
   bool preedit_shown_ = false;
+  int preedits_shown_ = 0;
+  std::size_t anchor_ = 0;  // the selection's other end, while one is shown
   std::deque<std::pair<guint, guint>> held_;
   int reports_ = 0;
   std::vector<std::string> edits_;

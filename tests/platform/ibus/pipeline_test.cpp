@@ -211,6 +211,27 @@ TEST_F(PipelineTest, AFieldOfGtk4sIbusModuleGetsItsWordsReplaced) {
   EXPECT_TRUE(pump_until([&] { return field.text() == "şahar choy"; })) << field.text();
 }
 
+// Text widgets delete their selection as a preedit starts: a field that shows one (an entry's
+// inline completion after the word) is never prompted with a preedit, and its word stays as typed.
+TEST_F(PipelineTest, AFieldShowingASelectionIsNeverShownAPreedit) {
+  std::promise<void> completed;
+  auto answer_now = completed.get_future().share();
+  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
+    answer_now.wait();
+    return std::optional<std::string>(testing::spelling_of(word));
+  });
+  Field& field =
+      focused_field(pipeline, SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, "gtk4-im:pipeline");
+  field.act_as_gtk4_module();
+  field.type(U"шаҳар ");
+  field.complete_inline(U"маркази");
+  completed.set_value();
+  ASSERT_TRUE(pump_until([&] { return pipeline.app->requests() == 1; }));
+  pump_for(500ms);  // longer than the replacement waits for the client
+  EXPECT_EQ(field.preedits_shown(), 0);
+  EXPECT_EQ(field.text(), "шаҳар маркази");
+}
+
 // A key forwarded to GTK 4's IBus module goes to its own input method, never to the widget, so
 // the engine keeps nothing back there: Return goes straight through (the message goes out as
 // typed, and nothing edits the emptied field afterwards), and a field that cannot be read gets
