@@ -1,6 +1,5 @@
 #include "platform/ibus/engine_service.hpp"
 
-
 #include <algorithm>
 #include <mutex>
 #include <string_view>
