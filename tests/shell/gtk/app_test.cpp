@@ -393,8 +393,11 @@ TEST(WordGuard, TheSwitchIsShownAndFlippingItIsAppliedAndRemembered) {
       std::ifstream in(word_guard_file());
       return nlohmann::json::parse(in, nullptr, false) == nlohmann::json({{"enabled", false}});
     }));
-    EXPECT_EQ(run_in_page(webview, "return document.querySelector('.guard-switch').ariaChecked;"),
-              nlohmann::json({{"ok", "false"}}));
+    // The page shows the switch off once the host has answered, which may come after the file.
+    EXPECT_TRUE(wait_until([&] {
+      return run_in_page(webview, "return document.querySelector('.guard-switch').ariaChecked;") ==
+             nlohmann::json({{"ok", "false"}});
+    }));
     EXPECT_EQ(transform(application, "which"), std::optional<std::string>("whiç"));
     EXPECT_EQ(transform(application, "шаҳар"), std::optional<std::string>("şahar"));
     run_in_page(webview, "document.querySelector('.guard-switch').click(); return true;");
