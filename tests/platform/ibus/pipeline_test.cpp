@@ -29,6 +29,14 @@ using testing::pump_until;
 constexpr guint PLAIN = IBUS_CAP_PREEDIT_TEXT;
 constexpr guint SURROUNDING = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_SURROUNDING_TEXT;
 
+// A stand-in page that answers with the engine's spellings once `answer_now` is ready.
+testing::PipelineApp::Answer answering_once(std::shared_future<void> answer_now) {
+  return [answer_now](const std::string& word) {
+    answer_now.wait();
+    return std::optional<std::string>(testing::spelling_of(word));
+  };
+}
+
 class PipelineTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(client_.connected()) << "no ibus-daemon at $IBUS_ADDRESS"; }
@@ -124,10 +132,7 @@ TEST_F(PipelineTest, PasswordPinAndTerminalFieldsAreLeftAlone) {
 TEST_F(PipelineTest, AKeyTypedBeforeThePagesAnswerKeepsTheWordAsTyped) {
   std::promise<void> typed_on;
   auto answer_now = typed_on.get_future().share();
-  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
-    answer_now.wait();
-    return std::optional<std::string>(testing::spelling_of(word));
-  });
+  Pipeline pipeline(make_ibus_platform(), answering_once(answer_now));
   Field& field = focused_field(pipeline, SURROUNDING);
   field.type(U"shahar ");
   ASSERT_TRUE(pump_until([&] { return pipeline.app->requests() == 1; }));
@@ -216,10 +221,7 @@ TEST_F(PipelineTest, AFieldOfGtk4sIbusModuleGetsItsWordsReplaced) {
 TEST_F(PipelineTest, AFieldShowingASelectionIsNeverShownAPreedit) {
   std::promise<void> completed;
   auto answer_now = completed.get_future().share();
-  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
-    answer_now.wait();
-    return std::optional<std::string>(testing::spelling_of(word));
-  });
+  Pipeline pipeline(make_ibus_platform(), answering_once(answer_now));
   Field& field =
       focused_field(pipeline, SURROUNDING, IBUS_INPUT_PURPOSE_FREE_FORM, "gtk4-im:pipeline");
   field.act_as_gtk4_module();
@@ -341,10 +343,7 @@ TEST_F(PipelineTest, ReturnWithNoWordBeforeItGoesStraightThrough) {
 TEST_F(PipelineTest, ASlowPageLetsTheHeldKeyGoAndLeavesTheWord) {
   std::promise<void> key_went_on;
   auto answer_now = key_went_on.get_future().share();
-  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
-    answer_now.wait();
-    return std::optional<std::string>(testing::spelling_of(word));
-  });
+  Pipeline pipeline(make_ibus_platform(), answering_once(answer_now));
   Field& field = focused_field(pipeline, SURROUNDING);
   field.send_on_return();
   field.type(U"раҳмат");
@@ -364,10 +363,7 @@ TEST_F(PipelineTest, ASlowPageLetsTheHeldKeyGoAndLeavesTheWord) {
 TEST_F(PipelineTest, AKeyTypedWhileReturnIsHeldLetsItGoFirst) {
   std::promise<void> typed_on;
   auto answer_now = typed_on.get_future().share();
-  Pipeline pipeline(make_ibus_platform(), [answer_now](const std::string& word) {
-    answer_now.wait();
-    return std::optional<std::string>(testing::spelling_of(word));
-  });
+  Pipeline pipeline(make_ibus_platform(), answering_once(answer_now));
   Field& field = focused_field(pipeline, PLAIN);
   field.type(U"раҳмат");
   EXPECT_TRUE(field.press(IBUS_KEY_Return));
