@@ -205,6 +205,9 @@ struct Desktop {
 
   // Types `text` in the engine's script: the Cyrillic engine's layout is Uzbek Cyrillic, the
   // Latin one's US.
+  // Between two keys: a fast typist's pace.
+  std::chrono::milliseconds key_gap = 15ms;
+
   bool type(const std::string& text) {
     const bool cyrillic = std::any_of(text.begin(), text.end(),
                                       [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
@@ -218,7 +221,7 @@ struct Desktop {
         std::cerr << "the desktop took no key\n";
         return false;
       }
-      std::this_thread::sleep_for(15ms);
+      std::this_thread::sleep_for(key_gap);
     }
     return true;
   }
@@ -290,6 +293,9 @@ class OnTheDesktop : public ::testing::TestWithParam<Path> {
                                    ? IMLOVAR_DESKTOP_EDITOR_GTK4
                                    : IMLOVAR_DESKTOP_EDITOR_GTK3;
     editor_ = std::make_unique<DesktopEditor>(binary, GetParam().ibus_module);
+    // GTK 4's IBus module reorders keys that queue up while it waits (see reordered): a slower
+    // pace gives a busy machine's stalls fewer keys to reorder.
+    desk.key_gap = gtk4_ibus_module() ? 60ms : 15ms;
     ASSERT_TRUE(editor_->ready());
     ASSERT_TRUE(wait_until_live(*editor_));
   }
